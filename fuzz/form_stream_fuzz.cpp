@@ -4,6 +4,7 @@
 // back to a stream that gives the same text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "classlib/core/exceptions.h"
 #include "classlib/core/filer.h"
@@ -12,7 +13,15 @@
 
 using namespace filertest;
 
+// The test classes log every property they are given. A log kept from one
+// input to the next looks to libFuzzer like a leak, which sets off the leak
+// checker on every input: each input's log is gone when the input is done.
+struct TLogPerInput {
+    ~TLogPerInput() { std::vector<std::string>().swap(Log()); }
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const TLogPerInput log;
     const std::string binary(reinterpret_cast<const char*>(data), size);
     ReadAsRootAndIntoForm(binary);
     std::string text;
