@@ -10,6 +10,7 @@
 
 #include "classlib/core/filer.h"
 #include "classlib/core/filer_test_classes.h"
+#include "editor/exe_image/pe_test_images.h"
 #include "fuzz/document_checks.h"
 #include "imaging/codecs/ani_test_files.h"
 #include "imaging/codecs/icon_list_stream.h"
@@ -121,6 +122,14 @@ void Gifs() {
          Bytes(TGifBuilder(4, 4, 0).Image(0, 0, 4, 4, SampleIndexes(4, 4, 2, 5), 4, false, 2).Finish()));
 }
 
+void ProgramImages() {
+    using pe_test_images::PeImage;
+    const pe_test_images::TSections sections{{0x400, 0x1000}, {0x1400, 0x400}};
+    // Headers only: the sections lie beyond the bytes, as in a template's head.
+    Save("exe_image", "32bit.bin", PeImage(0x10B, 224, sections, 0x400, 0x400));
+    Save("exe_image", "64bit.bin", PeImage(0x20B, 240, sections, 0x400, 0x400));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +145,6 @@ int main(int argc, char** argv) {
     AnimatedCursors();
     IconLists();
     Gifs();
+    ProgramImages();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "runtime/document_marker.h"
 #include "editor/document/entry_data.h"
 #include "classlib/core/fileutils.h"
-#include "runtime/image_extent.h"
+#include "editor/exe_image/image_extent.h"
 #include "classlib/platform/interaction.h"
 #include "editor/document/menu_document.h"
 #include "runtime/older_color_combo_box.h"

@@ -1,5 +1,6 @@
 #include "editor/builder/exe_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "classlib/core/untyped_file.h"
 #include "classlib/core/replacement_file.h"
 #include "classlib/gui/win32.h"
+#include "editor/exe_image/image_extent.h"
 
 const char DocumentSignature[8] = {'Z', 'E', 'B', 'R', 'I', 'Q', 'U', 'T'};
 
@@ -88,17 +90,31 @@ bool TargetIsASource(const std::string& target, const std::string& templatePath,
     return identity && (identity == IdentityOf(templatePath) || identity == IdentityOf(documentPath));
 }
 
+// A program's headers lie in its first blocks; this much of the restored
+// template is kept to read them.
+constexpr size_t kHeadBytes = 2 * BuildBlockSize;
+
+// Whether the restored template of `size` bytes, which starts with `head`,
+// holds its whole program image (what the runtime takes for its own: the
+// document must start at or behind its end) with the marker, patched at
+// `marker`, inside it. A template longer than its image still builds: the
+// document then starts behind the extra bytes.
+bool HoldsWholeImage(const std::vector<uint8_t>& head, int64_t size, int64_t marker) {
+    const int64_t end = ProgramImageEnd(head.data(), head.size());
+    return end >= 0 && end <= size && marker >= 0 && marker + 20 <= end;
+}
+
 }  // namespace
 
-bool PatchDocumentMarker(uint8_t* block, int32_t count, int32_t offset) {
-    bool found = false;
+int32_t PatchDocumentMarker(uint8_t* block, int32_t count, int32_t offset) {
+    int32_t found = -1;
     // Only positions holding the signature's first byte are compared whole.
     for (int32_t k = 0; k + 20 <= count; ++k) {
         const void* first = std::memchr(block + k, DocumentSignature[0], static_cast<size_t>(count - 20 - k + 1));
         if (!first) break;
         k = static_cast<int32_t>(static_cast<const uint8_t*>(first) - block);
         if (std::memcmp(block + k, DocumentSignature, sizeof DocumentSignature) != 0) continue;
-        found = true;
+        found = k;
         int32_t zero = 0;
         std::memcpy(block + k, &offset, 4);
         std::memcpy(block + k + 16, &zero, 4);
@@ -130,16 +146,24 @@ bool CreateExeFromTemplate(const std::string& templatePath, const std::string& d
     if (IOResult() != 0) return fail("Could not open the file Playstub.dat!");
     int64_t size = source.FileSize();
     IOResult();
-    std::vector<uint8_t> block(BuildBlockSize);
-    bool found = false;
+    std::vector<uint8_t> block(BuildBlockSize), head;
+    int64_t copied = 0, marker = -1;
     if (!CopyBlocks(source, target, block, [&](uint8_t* bytes, int32_t count) {
             for (int32_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(bytes[i] - 1);
-            if (!found) found = PatchDocumentMarker(bytes, count, static_cast<int32_t>(size));
+            const size_t kept = std::min(kHeadBytes - head.size(), static_cast<size_t>(count));
+            head.insert(head.end(), bytes, bytes + kept);
+            if (marker < 0) {
+                const int32_t at = PatchDocumentMarker(bytes, count, static_cast<int32_t>(size));
+                if (at >= 0) marker = copied + at;
+            }
+            copied += count;
         }))
         return fail();
     source.Close();
     if (IOResult() != 0) return fail();
-    if (!found) return fail("File Playstub.dat is corrupted!");
+    // A template cut short would give a program that does not start or
+    // finds no document: it must hold all the bytes its headers name.
+    if (copied != size || !HoldsWholeImage(head, size, marker)) return fail("File Playstub.dat is corrupted!");
 
     TUntypedFile document;
     ResetReadOnly(document, documentPath);

@@ -18,14 +18,16 @@ constexpr int32_t BuildBlockSize = 2048;
 // successfully created." otherwise). Returns success. The build stops at
 // its first failure. It is written beside the target and replaces it only
 // when complete, so a failed build leaves the target as it was. A target
-// that is the template or the document itself is refused.
+// that is the template or the document itself is refused, and so is a
+// template that does not hold its whole program with the marker inside
+// ("File Playstub.dat is corrupted!").
 bool CreateExeFromTemplate(const std::string& templatePath, const std::string& documentPath,
                            const std::string& targetPath, void* owner = nullptr);
 
 // Patches every signature at a position k with k + 20 <= count (so both
 // patched fields lie in the block): the int32 offset at k, int32 0 at k + 16.
-// Returns whether one was found.
-bool PatchDocumentMarker(uint8_t* block, int32_t count, int32_t offset);
+// Returns the last position patched, -1 when there was none.
+int32_t PatchDocumentMarker(uint8_t* block, int32_t count, int32_t offset);
 
 // The first free "tfN.qbx" in folder (N counting from 0).
 std::string FreeTemporaryDocument(const std::string& folder);

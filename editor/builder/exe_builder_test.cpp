@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,8 +10,10 @@
 
 #include "classlib/core/file_backend.h"
 #include "classlib/core/fileutils.h"
+#include "classlib/core/paths.h"
 #include "classlib/testing/gui_testing.h"
 #include "classlib/gui/scoped_win32.h"
+#include "editor/exe_image/pe_test_images.h"
 
 namespace {
 
@@ -29,6 +32,21 @@ void WriteBytes(const std::string& file, const Bytes& bytes) {
 void PutSignature(Bytes& image, size_t at) {
     std::memcpy(image.data() + at, "ZEBRIQUT", 8);
     for (size_t i = 8; i < 20; ++i) image[at + i] = static_cast<uint8_t>(0xA0 + i);
+}
+
+// Gives image (0x400 bytes or more) the headers of a 32-bit program whose
+// one section runs from 0x400 to its end.
+void PutHeaders(Bytes& image) {
+    pe_test_images::PutPeHeaders(image, 0x10B, 224, {{0x400, static_cast<uint32_t>(image.size() - 0x400)}});
+}
+
+// A program image of `size` bytes filled with `fill`, with the signature
+// at `markerAt`.
+Bytes ProgramImage(size_t size = 0x800, uint8_t fill = 0x33, size_t markerAt = 0x600) {
+    Bytes image(size, fill);
+    PutHeaders(image);
+    PutSignature(image, markerAt);
+    return image;
 }
 
 // The template stores every byte of the image plus one.
@@ -71,6 +89,7 @@ TEST(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
     PutSignature(image, 1500);
     PutSignature(image, 2100);  // a later block: left alone
     PutSignature(image, 2048 - 15);  // straddles the first block's end: not found there
+    PutHeaders(image);
     BuildFiles files;
     WriteBytes(files.Template, Template(image));
     Bytes document = {0, 1, 2, 99, 250};
@@ -105,7 +124,7 @@ TEST(ExeBuilder, FindsASignatureUpToTwentyBytesBeforeTheBlocksEnd) {
         Bytes block(count + 8, 'Z');
         PutSignature(block, at);
         const bool fits = at + 20 <= count;
-        EXPECT_EQ(PatchDocumentMarker(block.data(), count, 1234), fits) << at;
+        EXPECT_EQ(PatchDocumentMarker(block.data(), count, 1234), fits ? int32_t(at) : -1) << at;
         if (fits) EXPECT_EQ(IntAt(block, at), 1234) << at;
         else EXPECT_EQ(std::string(reinterpret_cast<char*>(block.data()) + at, 8), "ZEBRIQUT");
     }
@@ -125,6 +144,131 @@ TEST(ExeBuilder, ReportsATemplateWithoutSignatureAsCorrupted) {
     EXPECT_EQ(SideFiles(), 0);
 }
 
+// A template is judged by its program's headers, 32-bit or 64-bit: the
+// image they name must lie in the template, with the marker inside it.
+// Bytes behind the image (a certificate, say) are carried along.
+TEST(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
+    struct TCase {
+        const char* Name;
+        size_t ImageEnd, FileSize, MarkerAt, PeOffsetAt = 0x80;
+        bool Builds;
+    };
+    const TCase cases[] = {
+        {"whole", 0x3000, 0x3000, 0x2000, 0x80, true},
+        {"bytes behind the image", 0x3000, 0x3200, 0x2000, 0x80, true},
+        {"marker at the image's end", 0x3000, 0x3000, 0x3000 - 20, 0x80, true},
+        {"one byte short", 0x3000, 0x2FFF, 0x2000, 0x80, false},
+        {"cut after its marker", 0x3000, 0x2400, 0x2000, 0x80, false},
+        {"marker behind the image", 0x3000, 0x3200, 0x3100, 0x80, false},
+        {"marker across the image's end", 0x3000, 0x3200, 0x3000 - 19, 0x80, false},
+        {"headers beyond the first blocks", 0x3000, 0x3000, 0x2000, 0x1000, false},
+    };
+    BuildFiles files;
+    const Bytes document = {0, 1, 2, 99};
+    WriteBytes(files.Document, document);
+    for (uint16_t magic : {uint16_t(0x10B), uint16_t(0x20B)}) {
+        for (const TCase& c : cases) {
+            const std::string what = std::string(c.Name) + (magic == 0x20B ? " (64-bit)" : " (32-bit)");
+            Bytes image(c.FileSize, 0x44);
+            std::string headers = pe_test_images::PeImage(
+                magic, magic == 0x20B ? 240 : 224, {{0x400, 0x1000}, {0x1400, uint32_t(c.ImageEnd - 0x1400)}});
+            if (c.PeOffsetAt != 0x80) {  // the same headers further on
+                headers.insert(0x80, c.PeOffsetAt - 0x80, '\0');
+                const uint32_t pe = uint32_t(c.PeOffsetAt);
+                std::memcpy(headers.data() + 0x3C, &pe, 4);
+            }
+            std::copy(headers.begin(), headers.begin() + 0x400 + (c.PeOffsetAt - 0x80), image.begin());
+            PutSignature(image, c.MarkerAt);
+            WriteBytes(files.Template, Template(image));
+            const Bytes old = {'o', 'l', 'd'};
+            WriteBytes(files.Target, old);
+            TScriptedInteraction seam;
+            EXPECT_EQ(CreateExeFromTemplate(files.Template, files.Document, files.Target), c.Builds) << what;
+            ASSERT_EQ(seam.Boxes.size(), c.Builds ? 1u : 2u) << what;
+            if (c.Builds) {
+                const Bytes built = ReadBytes(files.Target);
+                ASSERT_EQ(built.size(), c.FileSize + document.size()) << what;
+                EXPECT_EQ(IntAt(built, c.MarkerAt), int32_t(c.FileSize)) << what;
+            } else {
+                EXPECT_EQ(seam.Boxes[0].Text, "File Playstub.dat is corrupted!") << what;
+                EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!") << what;
+                EXPECT_EQ(ReadBytes(files.Target), old) << what;
+            }
+            EXPECT_EQ(SideFiles(), 0) << what;
+        }
+    }
+}
+
+// The template shipped beside the test programs, as the editor reads it.
+Bytes ShippedTemplate() {
+    return ReadBytes(IncludeTrailingBackslash(ExtractFilePath(ParamStr(0))) + "Playstub.dat");
+}
+
+// Where the signature stands in a template (stored plus one).
+size_t StoredSignatureAt(const Bytes& stored) {
+    const std::string signature = "[FCSJRVU";
+    const std::string bytes(stored.begin(), stored.end());
+    return bytes.find(signature);
+}
+
+// A template cut short builds no menu: its program would not start, or
+// would find no document. The executable already there stays as it was,
+// and where there was none, none is made.
+TEST(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
+    const Bytes shipped = ShippedTemplate();
+    const size_t marker = StoredSignatureAt(shipped);
+    ASSERT_NE(marker, std::string::npos);
+    const struct {
+        const char* Name;
+        size_t Size;
+    } cuts[] = {{"cut after its marker", marker + 20},
+                {"one byte short", shipped.size() - 1},
+                {"only its headers", 1024},
+                {"empty", 0}};
+    BuildFiles files;
+    WriteBytes(files.Document, {0, 1, 2, 99});
+    const Bytes old = {'o', 'l', 'd', ' ', 'm', 'e', 'n', 'u'};
+    for (const auto& cut : cuts) {
+        WriteBytes(files.Template, Bytes(shipped.begin(), shipped.begin() + static_cast<ptrdiff_t>(cut.Size)));
+        for (bool existing : {true, false}) {
+            if (existing) WriteBytes(files.Target, old);
+            else std::remove(files.Target.c_str());
+            TScriptedInteraction seam;
+            EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Target)) << cut.Name;
+            ASSERT_EQ(seam.Boxes.size(), 2u) << cut.Name;
+            EXPECT_EQ(seam.Boxes[0].Text, "File Playstub.dat is corrupted!") << cut.Name;
+            EXPECT_FALSE(seam.Boxes[0].HasCaption);
+            EXPECT_EQ(seam.Boxes[0].Flags, unsigned(MB_TASKMODAL | MB_ICONINFORMATION));
+            EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!") << cut.Name;
+            if (existing) EXPECT_EQ(ReadBytes(files.Target), old) << cut.Name;
+            else EXPECT_FALSE(FileExists(files.Target)) << cut.Name;
+            EXPECT_EQ(SideFiles(), 0) << cut.Name;
+        }
+    }
+}
+
+// The shipped template builds: its program part is the whole template,
+// and the offset in its marker is where the document starts.
+TEST(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
+    const Bytes shipped = ShippedTemplate();
+    const size_t marker = StoredSignatureAt(shipped);
+    ASSERT_NE(marker, std::string::npos);
+    BuildFiles files;
+    WriteBytes(files.Template, shipped);
+    const Bytes document = {0, 1, 2, 99, 0};
+    WriteBytes(files.Document, document);
+    TScriptedInteraction seam;
+    ASSERT_TRUE(CreateExeFromTemplate(files.Template, files.Document, files.Target));
+    ASSERT_EQ(seam.Boxes.size(), 1u);
+    EXPECT_EQ(seam.Boxes[0].Text, "The exe file could be successfully created.");
+    const Bytes built = ReadBytes(files.Target);
+    ASSERT_EQ(built.size(), shipped.size() + document.size());
+    EXPECT_EQ(IntAt(built, marker), static_cast<int32_t>(shipped.size()));
+    EXPECT_EQ(Bytes(built.begin() + static_cast<ptrdiff_t>(shipped.size()), built.end()), document);
+    EXPECT_EQ(built[0], 'M');
+    EXPECT_EQ(built[1], 'Z');
+}
+
 TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     BuildFiles files;
     WriteBytes(files.Document, {1});
@@ -136,9 +280,7 @@ TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     EXPECT_FALSE(FileExists(files.Target));
 
     // An executable already there stays as it was.
-    Bytes image(100, 0);
-    PutSignature(image, 0);
-    WriteBytes(files.Template, Template(image));
+    WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Target, {'o', 'l', 'd'});
     seam.Boxes.clear();
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, "no-such-document.qbx", files.Target));
@@ -150,8 +292,7 @@ TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
 }
 
 TEST(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
-    Bytes image(40000, 0x33);
-    PutSignature(image, 100);
+    Bytes image = ProgramImage(40000);
     BuildFiles files;
     WriteBytes(files.Template, Template(image));
     WriteBytes(files.Document, Bytes(500, 7));
@@ -176,9 +317,7 @@ TEST(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
 
 TEST(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
     BuildFiles files;
-    Bytes image(100, 0);
-    PutSignature(image, 0);
-    WriteBytes(files.Template, Template(image));
+    WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Document, {1});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, "no-such-folder\\menu.exe"));
@@ -190,9 +329,7 @@ TEST(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
 // build write the file anyway: the mark alone must keep it.
 TEST(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
     BuildFiles files;
-    Bytes image(100, 0x33);
-    PutSignature(image, 0);
-    WriteBytes(files.Template, Template(image));
+    WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Document, {7, 7});
     const Bytes old = {'o', 'l', 'd'};
     WriteBytes(files.Target, old);
@@ -211,9 +348,7 @@ TEST(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
 
 TEST(ExeBuilder, RefusesToWriteOverItsOwnSources) {
     BuildFiles files;
-    Bytes image(100, 0x33);
-    PutSignature(image, 0);
-    Bytes stored = Template(image);
+    Bytes stored = Template(ProgramImage());
     WriteBytes(files.Template, stored);
     WriteBytes(files.Document, {7, 7});
     TScriptedInteraction seam;

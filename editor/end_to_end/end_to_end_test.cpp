@@ -14,6 +14,7 @@
 #include "classlib/testing/caption_ink.h"
 #include "classlib/testing/gui_testing.h"
 #include "classlib/core/paths.h"
+#include "classlib/gui/scoped_win32.h"
 #include "editor/end_to_end/remote_windows.h"
 
 namespace {
@@ -134,6 +135,21 @@ void ClickIntoEdit(HWND edit) {
     EXPECT_TRUE(PumpUntil([edit] { return FocusOf(edit) == edit; }));
 }
 
+// On the editor's distribution page, types the executable's name into its
+// only edit box and presses the image button that builds it; false when
+// the page shows no edit box.
+bool BuildWithTheButton(HWND main, const std::string& exe) {
+    ClickTab(ChildWindows(main, "TPageControl").at(0), 2);
+    HWND exeName = nullptr;
+    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
+        if (IsWindowVisible(edit)) exeName = edit;
+    if (!exeName) return false;
+    ClickIntoEdit(exeName);
+    EXPECT_TRUE(TypeInto(main, exe));
+    ClickWindow(GetParent(exeName), 32, 88);
+    return true;
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -235,15 +251,7 @@ TEST_F(EndToEnd, ArrangeSaveBuildAndRunAMenu) {
     EXPECT_EQ(WindowText(main), "Vortel Quillory 1.1 - [menu.qbx]");
 
     // The distribution page: build the executable and the autorun file.
-    ClickTab(pages, 2);
-    HWND exeName = nullptr;
-    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-        if (IsWindowVisible(edit)) exeName = edit;  // the only edit box of the page
-    ASSERT_NE(exeName, nullptr);
-    ClickIntoEdit(exeName);
-    EXPECT_TRUE(TypeInto(main, work + "cd\\menu.exe"));
-    HWND panel = GetParent(exeName);
-    ClickWindow(panel, 32, 88);  // the image button
+    ASSERT_TRUE(BuildWithTheButton(main, work + "cd\\menu.exe"));
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
     ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "cd\\Pixwell.dll"); }, 5000));
     ClickCentre(ChildWithText(main, "Create autorun.inf...."));
@@ -336,15 +344,7 @@ TEST_F(EndToEnd, ProgramsLiveSideBySideWithTheMouseOverEachOther) {
 
     // Build a menu and start it from the editor: it opens while the mouse
     // still rests on the editor's button.
-    HWND pages = ChildWindows(main, "TPageControl").at(0);
-    ClickTab(pages, 2);
-    HWND exeName = nullptr;
-    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-        if (IsWindowVisible(edit)) exeName = edit;
-    ASSERT_NE(exeName, nullptr);
-    ClickIntoEdit(exeName);
-    EXPECT_TRUE(TypeInto(main, work + "side\\menu.exe"));
-    ClickWindow(GetParent(exeName), 32, 88);  // the image button
+    ASSERT_TRUE(BuildWithTheButton(main, work + "side\\menu.exe"));
     ASSERT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
     ClickCentre(ChildWithText(main, "&Execute EXE file..."));
     HWND player = WaitForWindow(0, "Quillory", "TPlayForm");
@@ -401,6 +401,42 @@ TEST_F(EndToEnd, ThePreviewShowsThePicturesBesideTheDocumentNamedAtTheStart) {
     EXPECT_TRUE(PageShowsRed(player)) << "the picture beside the document";
     SendKeyPress(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([player] { return !IsWindowVisible(player); }));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
+    EXPECT_TRUE(editor.WaitForExit(15000));
+}
+
+// An editor whose template was cut short (a broken download or copy)
+// refuses to build and keeps the menu already on the CD as it was.
+TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
+    const std::string editorFolder = work + "cut\\";
+    CreateDir(editorFolder);
+    for (const char* file : {"Quillory.exe", "Pixwell.dll"})
+        ASSERT_TRUE(CopyFileA((Bin() + file).c_str(), (editorFolder + file).c_str(), FALSE)) << file;
+    std::string stored = ReadAll(Bin() + "Playstub.dat");
+    const size_t marker = stored.find("[FCSJRVU");  // the signature, stored plus one
+    ASSERT_NE(marker, std::string::npos);
+    std::ofstream(editorFolder + "Playstub.dat", std::ios::binary | std::ios::trunc) << stored.substr(0, marker + 4096);
+    const std::string old = "the menu written last time";
+    std::ofstream(work + "side\\menu.exe", std::ios::binary | std::ios::trunc) << old;
+
+    TProgram editor(editorFolder + "Quillory.exe", "", editorFolder);
+    HWND main = WaitForWindow(editor.ProcessId(), "Vortel Quillory 1.1 - [noname.qbx]");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Answers(main));
+    ASSERT_TRUE(BuildWithTheButton(main, work + "side\\menu.exe"));
+    EXPECT_EQ(AnswerBox(editor.ProcessId()), "The exe file still exists! Would you like to overwrite the file?");
+    HWND box = WaitForWindow(editor.ProcessId(), "", "#32770");
+    ASSERT_NE(box, nullptr);
+    Screenshot(box, "e2e_cut_template.png");
+    EXPECT_EQ(AnswerBox(editor.ProcessId()), "File Playstub.dat is corrupted!");
+    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Could not create file!");
+    EXPECT_TRUE(Answers(main));
+    EXPECT_TRUE(ReadAll(work + "side\\menu.exe") == old) << "the menu there is kept as it was";
+    EXPECT_FALSE(FileExists(work + "side\\Pixwell.dll")) << "nothing is copied beside a failed build";
+    WIN32_FIND_DATAA found;
+    EXPECT_FALSE(TFileSearch(FindFirstFileA((work + "side\\~qb*.tmp").c_str(), &found))) << "no side file is left";
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
     EXPECT_TRUE(editor.WaitForExit(15000));
