@@ -286,6 +286,32 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     std::filesystem::remove_all("from");
 }
 
+TEST_F(PlayerTest, CtrlTabTurnsTheTabsAsAClickDoes) {
+    BuildDocument();  // "Software" and "Empty"
+    holder.AddEntry(holder.AddCategory(holder.Root(), "More"), "Another", "", "", "");
+    ShowDocument();
+    SetForegroundWindow(PlayForm->Handle());
+    ASSERT_TRUE(PumpUntil([] {
+        return GetForegroundWindow() == PlayForm->Handle() && GetFocus() == PlayForm->TreeView1->Handle();
+    }));
+    // The tab shown and the first node of the tree below it.
+    auto shown = [] {
+        TTreeNode* first = PlayForm->TreeView1->Items()->GetFirstNode();
+        return std::to_string(SendMessageA(PlayForm->TabControl1->Handle(), TCM_GETCURSEL, 0, 0)) + " " +
+               (first ? first->Text() : "-");
+    };
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        seen.push_back(shown());
+    }
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    seen.push_back(shown());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 -", "2 Another", "0 Editor", "2 Another"}));
+    EXPECT_EQ(PlayForm->TabControl1->TabIndex(), 2);
+    PlayForm->Hide();
+}
+
 TEST_F(PlayerTest, WheelScrollsThePageByFiftyPixelsClamped) {
     BuildDocument();
     TTreeNode* longEntry = holder.AddCategory(holder.Root(), "Long");

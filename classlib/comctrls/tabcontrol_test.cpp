@@ -252,6 +252,55 @@ TEST(TabControl, ClickChangesTheTabWithOnChangingAndOnChange) {
     EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2);
 }
 
+// As a person turns the tabs from the keyboard: the focus in a control on
+// the tab control, Ctrl+Tab forward and Ctrl+Shift+Tab back, wrapping
+// around, with the events a click gives.
+TEST(TabControl, CtrlTabTurnsTheTabsWithTheEventsOfAClick) {
+    auto form = MakeTestForm();
+    TTabControl* tabs = AddTabs(form.get());
+    tabs->Tabs()->SetCommaText("One,Two,Three");
+    auto* tree = new TTreeView(form.get());
+    tree->SetParent(tabs);
+    tree->SetBounds(10, 40, 120, 100);
+    ShowAndPump(form.get());
+    SetForegroundWindow(form->Handle());
+    tree->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle() && GetFocus() == tree->Handle(); }));
+
+    std::vector<std::string> events;
+    bool allow = true;
+    tabs->OnChanging = [&](TObject*, bool& allowChange) {
+        events.push_back("changing " + std::to_string(tabs->TabIndex()));
+        allowChange = allow;
+    };
+    tabs->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing 0", "change 1"}));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 0) << "from the last tab to the first";
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 2) << "back from the first tab to the last";
+    EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2) << "the window shows it";
+    EXPECT_EQ(events.size(), 8u);
+    EXPECT_EQ(GetFocus(), tree->Handle()) << "the focus stays";
+
+    // OnChanging keeps the tab; OnChange does not follow.
+    allow = false;
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    EXPECT_TRUE(events.size() == 9u && events.back() == "changing 2");
+    EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2);
+
+    // Tab alone still moves the focus, not the tab.
+    allow = true;
+    events.clear();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(tabs->TabIndex(), 2);
+}
+
 TEST(TabControl, TabsAndIndexTravelThroughALayout) {
     auto form = MakeTestForm();
     form->SetName("Form1");

@@ -1130,6 +1130,85 @@ TEST_F(EditorTest, TheEntryDialogOffersOkOnlyWithACaption) {
     EXPECT_FALSE(NewServerForm->OkBtn->Enabled());
 }
 
+// Shown windows come last: the main window's first show opens the document
+// named on the command line.
+//
+// Ctrl+Tab and Ctrl+Shift+Tab as a person presses them: in the main window
+// they turn its pages, in the preview its tabs, wrapping around.
+struct TPreviewCtrlTab {
+    static inline std::vector<std::string> seen;  // the tab shown and its tree's first node
+    static inline int ticks = 0;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND player = PlayForm->Handle();
+        if (++ticks > 1000) {  // never ready: the test fails instead of waiting for ever
+            KillTimer(nullptr, id);
+            PlayForm->SetModalResult(mrCancel);
+            return;
+        }
+        if (!PlayForm->Showing() || !IsWindowVisible(player)) return;
+        SetForegroundWindow(player);
+        if (GetForegroundWindow() != player || GetFocus() != PlayForm->TreeView1->Handle()) return;
+        KillTimer(nullptr, id);
+        DrainMessages();
+        auto look = [] {
+            TTreeNode* first = PlayForm->TreeView1->Items()->GetFirstNode();
+            seen.push_back(std::to_string(SendMessageA(PlayForm->TabControl1->Handle(), TCM_GETCURSEL, 0, 0)) + " " +
+                           (first ? first->Text() : "-"));
+        };
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+        look();
+        PressKey(VK_ESCAPE);
+    }
+};
+
+TEST_F(EditorTest, CtrlTabTurnsTheMainWindowsPagesAndThePreviewsTabs) {
+    AddEntry(AddCategory(Root(), "One"), "First");
+    AddEntry(AddCategory(Root(), "Two"), "Second");
+    MainForm->Show();
+    SetForegroundWindow(MainForm->Handle());
+    MainForm->TreeView1->SetFocus();
+    ASSERT_TRUE(PumpUntil([] {
+        return GetForegroundWindow() == MainForm->Handle() && GetFocus() == MainForm->TreeView1->Handle();
+    }));
+    TPageControl* pages = MainForm->PageControl2;
+    auto named = [](const char* name) { return dynamic_cast<TControl*>(MainForm->FindComponent(name)); };
+    // The header of each page, as the screen shows it.
+    const std::vector<std::pair<TControl*, std::string>> headers = {
+        {named("Label1"), "Categories and entries - arrange the CD contents (categories and entries)"},
+        {named("Label3"), "Settings - change some design settings etc."},
+        {named("Label9"), "Distribute - create an EXE file which you can put on the CD"}};
+    auto showsPage = [&](int page) {
+        DrainMessages();
+        TWindowPixels pixels(MainForm->Handle());
+        return pages->ActivePageIndex() == page &&
+               ShowsWholeCaption(pixels, MainForm->Handle(), headers[page].first, headers[page].second);
+    };
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(1));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(2));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(0)) << "from the last page to the first";
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_TRUE(showsPage(2)) << "back from the first page to the last";
+    pages->SetActivePageIndex(0);
+    MainForm->Hide();
+
+    // The preview, in its modal loop.
+    TPreviewCtrlTab::seen.clear();
+    TPreviewCtrlTab::ticks = 0;
+    SetTimer(nullptr, 0, 10, &TPreviewCtrlTab::Tick);
+    MainForm->PreViewBtnClick(nullptr);
+    EXPECT_EQ(TPreviewCtrlTab::seen, (std::vector<std::string>{"1 Second", "0 First", "1 Second", "0 First"}));
+}
+
 }  // namespace
 
 // Last: showing the window takes its first show. Each page shows its
