@@ -30,6 +30,7 @@
 #include "classlib/stdctrls/extctrls.h"
 #include "classlib/stdctrls/stdctrls.h"
 #include "classlib/core/fileutils.h"
+#include "classlib/core/kernel_handle.h"
 #include "classlib/core/paths.h"
 #include "controls/file_dir_edit.h"
 #include "editor/document/test_holder_test.h"
@@ -224,6 +225,50 @@ TEST_F(PlayerTest, PicturesAreCachedByTheirExactName) {
     DrainMessages();
     EXPECT_EQ(PlayForm->PictureLoads(), loads + 1);  // letter case differs: loaded again
     EXPECT_EQ(PlayForm->CachedPictureName(), "RED.BMP");
+    PlayForm->Hide();
+}
+
+// The picture as the page shows it, below the caption of the entry named.
+COLORREF PagePictureColour(const std::string& caption) {
+    SIZE extent{};
+    {
+        TWindowDC dc(nullptr);
+        TSelectedObject font(dc, FontHandle(*PlayForm->FontDialog1->Font()));
+        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    }
+    DrainMessages();
+    return TWindowPixels(PlayForm->ScrollBox1->Handle()).At(20, extent.cy * 2 + 10 + 5);
+}
+
+TEST_F(PlayerTest, APictureChangedOnDiskShowsAsItIsNow) {
+    std::filesystem::remove_all("changing");
+    std::filesystem::create_directories("changing");
+    WriteSolidBmp("changing\\shot.bmp", 40, 30, 255, 0, 0);
+    holder.AddEntry(holder.AddCategory(holder.Root(), "Shots"), "Shot", "", "", "changing\\shot.bmp");
+    ShowDocument();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(255, 0, 0));
+    const int loads = PlayForm->PictureLoads();
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(255, 0, 0));
+    EXPECT_EQ(PlayForm->PictureLoads(), loads) << "unchanged: drawn from the cache";
+
+    // Painted over with the same size, as a picture program saves it.
+    WriteSolidBmp("changing\\shot.bmp", 40, 30, 0, 0, 255);
+    {
+        TKernelHandle file(
+            CreateFileA("changing\\shot.bmp", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME written{};
+        GetFileTime(file.Get(), nullptr, nullptr, &written);
+        written.dwHighDateTime += 1;  // some minutes later
+        SetFileTime(file.Get(), nullptr, nullptr, &written);
+    }
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(0, 0, 255)) << "the picture as it is now";
+
+    // Gone from the disk: nothing is shown.
+    std::filesystem::remove_all("changing");
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), ColorToRGB(PlayForm->ScrollBox1->Color()) & 0xFFFFFF);
     PlayForm->Hide();
 }
 

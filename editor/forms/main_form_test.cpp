@@ -26,6 +26,7 @@
 #include "classlib/gui/scoped_win32.h"
 #include "controls/bitmap_test_support.h"
 #include "classlib/testing/gui_testing.h"
+#include "classlib/testing/solid_bitmap_file.h"
 #include "classlib/testing/tree_item_recorder.h"
 #include "classlib/testing/window_typing.h"
 #include "classlib/core/exceptions.h"
@@ -608,6 +609,47 @@ TEST_F(EditorTest, AnOpenedDocumentsRelativePicturesAreThoseBesideIt) {
     MainForm->SaveAsBtnClick(nullptr);
     ASSERT_TRUE(FileExists(scratch.Path("copy\\menu.qbx")));
     EXPECT_EQ(PreviewPictureColour("Shot"), RGB(255, 0, 0)) << "saved as";
+}
+
+// Three documents in three folders name the same relative picture, a
+// different one beside each: the preview shows the one beside the document
+// open now, also after another was previewed.
+TEST_F(EditorTest, ThePreviewShowsThePictureBesideTheDocumentOpenNow) {
+    TScratchFolder scratch;
+    for (const char* folder : {"d1", "d1\\pics", "d2", "d2\\pics", "d3", "d3\\pics", "elsewhere"})
+        ASSERT_TRUE(CreateDir(scratch.Path(folder)));
+    WriteSolidBmp(scratch.Path("d1\\pics\\x.bmp"), 40, 30, 255, 0, 0);
+    WriteSolidBmp(scratch.Path("d2\\pics\\x.bmp"), 40, 30, 0, 0, 255);
+    WriteSolidBmp(scratch.Path("d3\\pics\\x.bmp"), 40, 30, 0, 255, 0);
+    auto browseElsewhere = [&](const std::string& chosen) {
+        return [&scratch, chosen](TCommonDialogKind, void* data) {
+            EXPECT_TRUE(SetCurrentDir(scratch.Path("elsewhere")));
+            lstrcpyA(static_cast<OPENFILENAMEA*>(data)->lpstrFile, scratch.Path(chosen).c_str());
+            return true;
+        };
+    };
+    TCurrentDirKeeper restoreAfterTheTest;
+    AddEntry(AddCategory(Root(), "Pictures"), "Shot", "body", "", "pics\\x.bmp");
+    ASSERT_TRUE(WriteMenuDocument(*MainForm, scratch.Path("d1\\rel.qbx")));
+    ASSERT_TRUE(WriteMenuDocument(*MainForm, scratch.Path("d2\\other.qbx")));
+    seam.BoxAnswers.push_back(IDOK);
+    MainForm->NewMenuBtnClick(nullptr);
+
+    seam.BoxAnswers.push_back(IDOK);
+    seam.DialogAnswers.push_back(browseElsewhere("d1\\rel.qbx"));
+    MainForm->OpenBtnClick(nullptr);
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(255, 0, 0)) << "the first document's";
+
+    seam.BoxAnswers.push_back(IDOK);
+    seam.DialogAnswers.push_back(browseElsewhere("d2\\other.qbx"));
+    MainForm->OpenBtnClick(nullptr);
+    ASSERT_EQ(MainForm->Caption(), "Vortel Quillory 1.1 - [other.qbx]");
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(0, 0, 255)) << "the second document's";
+
+    seam.DialogAnswers.push_back(browseElsewhere("d3\\third.qbx"));
+    MainForm->SaveAsBtnClick(nullptr);
+    ASSERT_TRUE(FileExists(scratch.Path("d3\\third.qbx")));
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(0, 255, 0)) << "saved as into a third folder";
 }
 
 // Run as an administrator (as the tests are), the system would let the
