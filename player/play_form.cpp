@@ -261,8 +261,7 @@ void TPlayForm::CopyBtnClick(TObject*) {
     std::string folder = CopyFileForm->DirectoryEdit1->Text();
     if (Trim(folder).empty()) return;  // no folder chosen: nothing to copy to
     folder = IncludeTrailingBackslash(folder);
-    ForceDirectories(folder);
-    CopyFileWithProgress(file, folder + ExtractFileName(file), *this);
+    CopyFileMakingFolders(file, folder + ExtractFileName(file), *this);
 }
 
 void TPlayForm::FormDestroy(TObject*) {

@@ -331,6 +331,37 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     std::filesystem::remove_all("from");
 }
 
+TEST_F(PlayerTest, AFailedCopyTakesAwayTheFoldersItMade) {
+    std::filesystem::remove_all("target");
+    std::filesystem::create_directories("target\\was empty");
+    std::filesystem::create_directories("from");
+    std::ofstream("from\\gone.txt") << "soon gone";
+    holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Gone", "text", "from\\gone.txt", "");
+    PlayForm->ApplyDocument(holder);
+    PlayForm->Show();
+    ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
+    // The file goes away while the page shows it.
+    std::filesystem::remove("from\\gone.txt");
+    TScriptedInteraction seam;
+    auto copyInto = [&](const std::string& folder) {
+        TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + folder;
+        SetTimer(nullptr, 0, 10, &TCopyDialogDriver::Tick);
+        PlayForm->CopyBtnClick(nullptr);
+    };
+    copyInto("target\\new\\deeper");
+    copyInto("target\\was empty");
+    PlayForm->Hide();
+
+    ASSERT_EQ(seam.Boxes.size(), 2u);
+    EXPECT_EQ(seam.Boxes[0].Text, "Could not copy file!");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("target"))
+        left.push_back(entry.path().lexically_relative("target").string());
+    EXPECT_EQ(left, (std::vector<std::string>{"was empty"})) << "the folders there before stay, the new ones go";
+    std::filesystem::remove_all("target");
+    std::filesystem::remove_all("from");
+}
+
 TEST_F(PlayerTest, CtrlTabTurnsTheTabsAsAClickDoes) {
     BuildDocument();  // "Software" and "Empty"
     holder.AddEntry(holder.AddCategory(holder.Root(), "More"), "Another", "", "", "");
