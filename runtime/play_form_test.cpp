@@ -77,6 +77,16 @@ struct TCopyDialogDriver {
     }
 };
 
+// The files and folders below a folder, relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing))
+        found.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 class PlayerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -96,6 +106,14 @@ protected:
         TTreeNode* nested = holder.AddCategory(first, "Tools");
         holder.AddEntry(nested, "Deep", "deep", "deep.exe", "red.bmp");
         holder.AddCategory(holder.Root(), "Empty");
+    }
+
+    // A document of one entry linking `file`, shown until Copy is offered.
+    void ShowEntryToCopy(const std::string& file) {
+        holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Readme", "text", file, "");
+        PlayForm->ApplyDocument(holder);
+        PlayForm->Show();
+        ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
     }
 
     // The holder's document in the shown player window; its tree's items.
@@ -302,10 +320,7 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     std::filesystem::remove_all("copied");
     std::filesystem::create_directories("from");
     std::ofstream("from\\readme.txt") << "Read me";
-    holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Readme", "text", "from/readme.txt", "");
-    PlayForm->ApplyDocument(holder);
-    PlayForm->Show();
-    ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
+    ShowEntryToCopy("from/readme.txt");
     TScriptedInteraction seam;
     // Typed with forward slashes, into folders that are not there yet.
     TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + "copied/to/here";
@@ -317,12 +332,7 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     EXPECT_FALSE(TCopyDialogDriver::closedWhileEmpty) << "Enter does not confirm without a folder";
     EXPECT_TRUE(TCopyDialogDriver::okWithFolder);
     EXPECT_TRUE(seam.Boxes.empty()) << seam.Boxes.front().Text;
-    std::vector<std::string> copied;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("copied", missing))
-        copied.push_back(entry.path().lexically_relative("copied").string());
-    std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<std::string>{"to", "to\\here", "to\\here\\readme.txt"}));
+    EXPECT_EQ(FilesBelow("copied"), (std::vector<std::string>{"to", "to\\here", "to\\here\\readme.txt"}));
     {
         std::ifstream in("copied\\to\\here\\readme.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Read me");
@@ -336,10 +346,7 @@ TEST_F(PlayerTest, AFailedCopyTakesAwayTheFoldersItMade) {
     std::filesystem::create_directories("target\\was empty");
     std::filesystem::create_directories("from");
     std::ofstream("from\\gone.txt") << "soon gone";
-    holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Gone", "text", "from\\gone.txt", "");
-    PlayForm->ApplyDocument(holder);
-    PlayForm->Show();
-    ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
+    ShowEntryToCopy("from\\gone.txt");
     // The file goes away while the page shows it.
     std::filesystem::remove("from\\gone.txt");
     TScriptedInteraction seam;
@@ -354,10 +361,8 @@ TEST_F(PlayerTest, AFailedCopyTakesAwayTheFoldersItMade) {
 
     ASSERT_EQ(seam.Boxes.size(), 2u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not copy file!");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("target"))
-        left.push_back(entry.path().lexically_relative("target").string());
-    EXPECT_EQ(left, (std::vector<std::string>{"was empty"})) << "the folders there before stay, the new ones go";
+    EXPECT_EQ(FilesBelow("target"), (std::vector<std::string>{"was empty"}))
+        << "the folders there before stay, the new ones go";
     std::filesystem::remove_all("target");
     std::filesystem::remove_all("from");
 }

@@ -186,9 +186,7 @@ TEST(PageControl, CtrlTabTurnsThePagesFromAnywhereInTheForm) {
     innerTree->SetParent(inner);
     innerTree->SetBounds(10, 40, 100, 100);
     ShowAndPump(form.get());
-    SetForegroundWindow(form->Handle());
-    outside->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle() && GetFocus() == outside->Handle(); }));
+    ASSERT_TRUE(FocusInFront(form.get(), outside));
 
     std::vector<std::string> events;
     bool allow = true;
@@ -219,8 +217,7 @@ TEST(PageControl, CtrlTabTurnsThePagesFromAnywhereInTheForm) {
     // The focus inside the tab control on the page: that one turns.
     allow = true;
     events.clear();
-    innerTree->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == innerTree->Handle(); }));
+    ASSERT_TRUE(FocusInFront(form.get(), innerTree));
     PressKeyHolding({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(inner->TabIndex(), 1);
     EXPECT_TRUE(events.empty());

@@ -42,6 +42,16 @@ std::string WindowTabText(TTabControl* tabs, int index) {
     return text;
 }
 
+// Notes OnChanging and OnChange with the tab each sees; OnChanging lets the
+// tab go while `allow` is set.
+void RecordTabEvents(TTabControl* tabs, std::vector<std::string>& events, const bool& allow) {
+    tabs->OnChanging = [tabs, &events, &allow](TObject*, bool& allowChange) {
+        events.push_back("changing " + std::to_string(tabs->TabIndex()));
+        allowChange = allow;
+    };
+    tabs->OnChange = [tabs, &events](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+}
+
 TRect WindowDisplayRect(TTabControl* tabs) {
     RECT r;
     GetClientRect(tabs->Handle(), &r);
@@ -229,11 +239,7 @@ TEST(TabControl, ClickChangesTheTabWithOnChangingAndOnChange) {
 
     std::vector<std::string> events;
     bool allow = true;
-    tabs->OnChanging = [&](TObject*, bool& allowChange) {
-        events.push_back("changing " + std::to_string(tabs->TabIndex()));
-        allowChange = allow;
-    };
-    tabs->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+    RecordTabEvents(tabs, events, allow);
 
     tabs->SetTabIndex(1);  // from code: no events
     EXPECT_TRUE(events.empty());
@@ -263,17 +269,11 @@ TEST(TabControl, CtrlTabTurnsTheTabsWithTheEventsOfAClick) {
     tree->SetParent(tabs);
     tree->SetBounds(10, 40, 120, 100);
     ShowAndPump(form.get());
-    SetForegroundWindow(form->Handle());
-    tree->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle() && GetFocus() == tree->Handle(); }));
+    ASSERT_TRUE(FocusInFront(form.get(), tree));
 
     std::vector<std::string> events;
     bool allow = true;
-    tabs->OnChanging = [&](TObject*, bool& allowChange) {
-        events.push_back("changing " + std::to_string(tabs->TabIndex()));
-        allowChange = allow;
-    };
-    tabs->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+    RecordTabEvents(tabs, events, allow);
 
     PressKeyHolding({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(events, (std::vector<std::string>{"changing 0", "change 1"}));

@@ -134,6 +134,20 @@ void ClickIntoEdit(HWND edit) {
     EXPECT_TRUE(PumpUntil([edit] { return FocusOf(edit) == edit; }));
 }
 
+// Names the menu executable on the editor's distribution page and builds
+// it; returns the text of the box that reports how the build went.
+std::string BuildMenu(const TProgram& editor, HWND main, const std::string& exe) {
+    ClickTab(ChildWindows(main, "TPageControl").at(0), 2);
+    HWND exeName = nullptr;
+    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
+        if (IsWindowVisible(edit)) exeName = edit;  // the only edit box of the page
+    if (!exeName) return "(no box for the executable's name)";
+    ClickIntoEdit(exeName);
+    EXPECT_TRUE(TypeInto(main, exe));
+    ClickWindow(GetParent(exeName), 32, 88);  // the image button
+    return AnswerBox(editor.ProcessId());
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -235,16 +249,7 @@ TEST_F(EndToEnd, ArrangeSaveBuildAndRunAMenu) {
     EXPECT_EQ(WindowText(main), "Vortel Quillory 1.1 - [menu.qbx]");
 
     // The distribution page: build the executable and the autorun file.
-    ClickTab(pages, 2);
-    HWND exeName = nullptr;
-    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-        if (IsWindowVisible(edit)) exeName = edit;  // the only edit box of the page
-    ASSERT_NE(exeName, nullptr);
-    ClickIntoEdit(exeName);
-    EXPECT_TRUE(TypeInto(main, work + "cd\\menu.exe"));
-    HWND panel = GetParent(exeName);
-    ClickWindow(panel, 32, 88);  // the image button
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
+    EXPECT_EQ(BuildMenu(editor, main, work + "cd\\menu.exe"), "The exe file could be successfully created.");
     ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "cd\\Pixwell.dll"); }, 5000));
     ClickCentre(ChildWithText(main, "Create autorun.inf...."));
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "File successfully created!");
@@ -336,16 +341,7 @@ TEST_F(EndToEnd, ProgramsLiveSideBySideWithTheMouseOverEachOther) {
 
     // Build a menu and start it from the editor: it opens while the mouse
     // still rests on the editor's button.
-    HWND pages = ChildWindows(main, "TPageControl").at(0);
-    ClickTab(pages, 2);
-    HWND exeName = nullptr;
-    for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-        if (IsWindowVisible(edit)) exeName = edit;
-    ASSERT_NE(exeName, nullptr);
-    ClickIntoEdit(exeName);
-    EXPECT_TRUE(TypeInto(main, work + "side\\menu.exe"));
-    ClickWindow(GetParent(exeName), 32, 88);  // the image button
-    ASSERT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
+    ASSERT_EQ(BuildMenu(editor, main, work + "side\\menu.exe"), "The exe file could be successfully created.");
     ClickCentre(ChildWithText(main, "&Execute EXE file..."));
     HWND player = WaitForWindow(0, "Quillory", "TPlayForm");
     ASSERT_NE(player, nullptr) << "the menu started from the editor";
@@ -432,15 +428,7 @@ TEST_F(EndToEnd, AMenuStartedFromAnotherFolderUsesTheFilesBesideIt) {
         HWND main = WaitForWindow(editor.ProcessId(), "Vortel Quillory 1.1 - [Sample.qbx]");
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(Answers(main));
-        ClickTab(ChildWindows(main, "TPageControl").at(0), 2);
-        HWND exeName = nullptr;
-        for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-            if (IsWindowVisible(edit)) exeName = edit;
-        ASSERT_NE(exeName, nullptr);
-        ClickIntoEdit(exeName);
-        EXPECT_TRUE(TypeInto(main, work + "far\\menu.exe"));
-        ClickWindow(GetParent(exeName), 32, 88);  // the image button
-        ASSERT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
+        ASSERT_EQ(BuildMenu(editor, main, work + "far\\menu.exe"), "The exe file could be successfully created.");
         ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "far\\Pixwell.dll"); }, 5000));
         PostMessageA(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
