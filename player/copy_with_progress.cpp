@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "classlib/core/fileutils.h"
 #include "classlib/core/kernel_handle.h"
+#include "classlib/core/paths.h"
 #include "classlib/platform/interaction.h"
 #include "classlib/core/strutils.h"
 #include "classlib/core/file_mode_scope.h"
@@ -36,9 +38,33 @@ void CopyFileTimes(const std::string& source, const std::string& destination) {
     if (to) SetFileTime(to.Get(), &created, &accessed, &written);
 }
 
-}  // namespace
+// Makes every missing folder of `folder`, from the outermost in; stops at
+// the first that cannot be made. Returns the folders this call made, in the
+// order made: one another program makes meanwhile is not among them.
+std::vector<std::string> MakeMissingFolders(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (std::string dir = ExcludeTrailingBackslash(folder); !dir.empty() && !DirectoryExists(dir);) {
+        missing.push_back(dir);
+        std::string parent = ExtractFileDir(dir);
+        if (parent.size() >= dir.size()) break;  // a drive or root: nothing above it
+        dir = ExcludeTrailingBackslash(parent);
+    }
+    std::vector<std::string> made;
+    for (auto dir = missing.rbegin(); dir != missing.rend(); ++dir) {
+        if (!CreateDir(*dir)) break;
+        made.push_back(*dir);
+    }
+    return made;
+}
 
-bool CopyFileWithProgress(const std::string& source, const std::string& destination, TCopyProgress& progress) {
+// The system removes a folder only while it is empty.
+void RemoveEmptyFolders(const std::vector<std::string>& made) {
+    for (auto dir = made.rbegin(); dir != made.rend(); ++dir)
+        if (!RemoveDirectoryA(dir->c_str())) break;
+}
+
+// The copy itself; true when it failed.
+bool CopyFailed(const std::string& source, const std::string& destination, TCopyProgress& progress) {
     bool failed = SameFile(source, destination);
     if (!failed) {
         // Written beside the destination, which it replaces when complete.
@@ -86,9 +112,26 @@ bool CopyFileWithProgress(const std::string& source, const std::string& destinat
             }
         }
     }
+    return failed;
+}
+
+bool Report(bool failed, TCopyProgress& progress) {
     if (failed)
         Interaction().MessageBox(progress.ProgressWindow(), "Could not copy file!", "Error",
                                  MB_TASKMODAL | MB_ICONINFORMATION);
     progress.SetProStatus(0);
     return !failed;
+}
+
+}  // namespace
+
+bool CopyFileWithProgress(const std::string& source, const std::string& destination, TCopyProgress& progress) {
+    return Report(CopyFailed(source, destination, progress), progress);
+}
+
+bool CopyFileMakingFolders(const std::string& source, const std::string& destination, TCopyProgress& progress) {
+    std::vector<std::string> made = MakeMissingFolders(ExtractFilePath(destination));
+    bool failed = CopyFailed(source, destination, progress);
+    if (failed) RemoveEmptyFolders(made);
+    return Report(failed, progress);
 }

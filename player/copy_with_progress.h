@@ -22,3 +22,9 @@ public:
 // The progress goes back to 0 in every case. Returns whether the copy
 // succeeded.
 bool CopyFileWithProgress(const std::string& source, const std::string& destination, TCopyProgress& progress);
+
+// The same copy into a folder that may not exist yet: the destination's
+// missing folders are made first. When the copy fails, the folders it made
+// are taken away again, deepest first and each only while empty; a folder
+// that was there before is never touched.
+bool CopyFileMakingFolders(const std::string& source, const std::string& destination, TCopyProgress& progress);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -140,6 +142,30 @@ TEST(CopyWithProgress, AWriteCutShortAtTheEndOfTheMediumIsAFailure) {
     EXPECT_FALSE(search) << "no side file is left behind";
     std::remove("copy_long.bin");
     std::remove("copy_older.bin");
+}
+
+// Into folders that are not there yet: made on the way, and taken away
+// again when the copy fails, also when only some of them could be made.
+TEST(CopyWithProgress, ACopyMakesTheMissingFoldersAndTakesThemAwayWhenItFails) {
+    std::filesystem::remove_all("copy_folders");
+    std::filesystem::create_directories("copy_folders\\there");
+    std::ofstream("copy_folders\\source.bin", std::ios::binary) << "content";
+    TScriptedInteraction seam;
+    TRecorder progress;
+    EXPECT_TRUE(CopyFileMakingFolders("copy_folders\\source.bin", "copy_folders\\made\\deep\\copy.bin", progress));
+    EXPECT_EQ(ReadAll("copy_folders\\made\\deep\\copy.bin"), "content");
+
+    // The last folder cannot have such a name: the one before it was made.
+    EXPECT_FALSE(CopyFileMakingFolders("copy_folders\\source.bin", "copy_folders\\there\\new\\bad|name\\copy.bin",
+                                       progress));
+    EXPECT_FALSE(CopyFileMakingFolders("copy_folders\\missing.bin", "copy_folders\\there\\other\\copy.bin", progress));
+    EXPECT_EQ(seam.Boxes.size(), 2u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("copy_folders"))
+        left.push_back(entry.path().lexically_relative("copy_folders").string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"made", "made\\deep", "made\\deep\\copy.bin", "source.bin", "there"}));
+    std::filesystem::remove_all("copy_folders");
 }
 
 }  // namespace

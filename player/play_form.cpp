@@ -155,10 +155,26 @@ void TPlayForm::TreeView1Change(TObject*, TTreeNode*) {
     PaintBox1->Invalidate();
 }
 
+TPlayForm::TPictureFile TPlayForm::PictureFileOf(const std::string& name) {
+    TPictureFile file;
+    if (name.empty()) return file;
+    file.Path = ExpandFileName(name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(file.Path.c_str(), GetFileExInfoStandard, &data)) {
+        file.Written = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+        file.Size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    }
+    return file;
+}
+
 int TPlayForm::DrawPicture(const std::string& name, int y) {
     TCanvas* canvas = PaintBox1->Canvas();
     const TDIB* picture = nullptr;
-    if (name == cached_picture_name_ && cached_picture_.Bits) {
+    // A relative name leads to another file once another document's folder
+    // is the current one, and a file may change on disk: the cached picture
+    // serves only the very file it was loaded from.
+    TPictureFile file = PictureFileOf(name);
+    if (name == cached_picture_name_ && cached_picture_.Bits && file == cached_picture_file_) {
         picture = &cached_picture_;
     } else {
         FreeCachedPicture();
@@ -171,6 +187,7 @@ int TPlayForm::DrawPicture(const std::string& name, int y) {
         if (fresh.Bits) {
             cached_picture_ = fresh;
             cached_picture_name_ = name;
+            cached_picture_file_ = file;
             picture = &cached_picture_;
         }
     }
@@ -244,8 +261,7 @@ void TPlayForm::CopyBtnClick(TObject*) {
     std::string folder = CopyFileForm->DirectoryEdit1->Text();
     if (Trim(folder).empty()) return;  // no folder chosen: nothing to copy to
     folder = IncludeTrailingBackslash(folder);
-    ForceDirectories(folder);
-    CopyFileWithProgress(file, folder + ExtractFileName(file), *this);
+    CopyFileMakingFolders(file, folder + ExtractFileName(file), *this);
 }
 
 void TPlayForm::FormDestroy(TObject*) {

@@ -3,6 +3,7 @@
 // right, and the buttons that open, copy or quit. The editor shows it as
 // its preview, the runtime as its main window.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "player/copy_with_progress.h"
@@ -81,6 +82,16 @@ public:
     int PictureLoads() const { return picture_loads_; }
 
 private:
+    // Which file a picture name leads to now: the full path against the
+    // current folder, and the file's last write time and size (zero when
+    // there is no such file).
+    struct TPictureFile {
+        std::string Path;
+        uint64_t Written = 0, Size = 0;
+        bool operator==(const TPictureFile&) const = default;
+    };
+    static TPictureFile PictureFileOf(const std::string& name);
+
     void CopySubtree(TTreeNode* category);
     int DrawPicture(const std::string& name, int y);
     void FreeCachedPicture();
@@ -90,6 +101,7 @@ private:
     TStatusProgress progress_;
     TDIB cached_picture_{};
     std::string cached_picture_name_;
+    TPictureFile cached_picture_file_;  // the file it was loaded from
     int picture_loads_ = 0;
 };
 

@@ -72,6 +72,10 @@ void TMainForm::FormCreate(TObject*) {
             Application->Terminate();
             return;
         }
+        // The editor writes the links relative to the program's folder, as
+        // they lie on the CD: started from elsewhere (a prompt, a shortcut),
+        // the menu resolves them there all the same.
+        SetCurrentDir(program_dir_);
         openfile(self);
     } else {
         Interaction().MessageBox(nullptr, "There is no Quillory attatched to this exe file!", nullptr, MB_ICONERROR);

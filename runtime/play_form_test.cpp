@@ -30,6 +30,7 @@
 #include "classlib/stdctrls/extctrls.h"
 #include "classlib/stdctrls/stdctrls.h"
 #include "classlib/core/fileutils.h"
+#include "classlib/core/kernel_handle.h"
 #include "classlib/core/paths.h"
 #include "controls/file_dir_edit.h"
 #include "editor/document/test_holder_test.h"
@@ -76,6 +77,16 @@ struct TCopyDialogDriver {
     }
 };
 
+// The files and folders below a folder, relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing))
+        found.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 class PlayerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -95,6 +106,14 @@ protected:
         TTreeNode* nested = holder.AddCategory(first, "Tools");
         holder.AddEntry(nested, "Deep", "deep", "deep.exe", "red.bmp");
         holder.AddCategory(holder.Root(), "Empty");
+    }
+
+    // A document of one entry linking `file`, shown until Copy is offered.
+    void ShowEntryToCopy(const std::string& file) {
+        holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Readme", "text", file, "");
+        PlayForm->ApplyDocument(holder);
+        PlayForm->Show();
+        ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
     }
 
     // The holder's document in the shown player window; its tree's items.
@@ -227,6 +246,50 @@ TEST_F(PlayerTest, PicturesAreCachedByTheirExactName) {
     PlayForm->Hide();
 }
 
+// The picture as the page shows it, below the caption of the entry named.
+COLORREF PagePictureColour(const std::string& caption) {
+    SIZE extent{};
+    {
+        TWindowDC dc(nullptr);
+        TSelectedObject font(dc, FontHandle(*PlayForm->FontDialog1->Font()));
+        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    }
+    DrainMessages();
+    return TWindowPixels(PlayForm->ScrollBox1->Handle()).At(20, extent.cy * 2 + 10 + 5);
+}
+
+TEST_F(PlayerTest, APictureChangedOnDiskShowsAsItIsNow) {
+    std::filesystem::remove_all("changing");
+    std::filesystem::create_directories("changing");
+    WriteSolidBmp("changing\\shot.bmp", 40, 30, 255, 0, 0);
+    holder.AddEntry(holder.AddCategory(holder.Root(), "Shots"), "Shot", "", "", "changing\\shot.bmp");
+    ShowDocument();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(255, 0, 0));
+    const int loads = PlayForm->PictureLoads();
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(255, 0, 0));
+    EXPECT_EQ(PlayForm->PictureLoads(), loads) << "unchanged: drawn from the cache";
+
+    // Painted over with the same size, as a picture program saves it.
+    WriteSolidBmp("changing\\shot.bmp", 40, 30, 0, 0, 255);
+    {
+        TKernelHandle file(
+            CreateFileA("changing\\shot.bmp", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME written{};
+        GetFileTime(file.Get(), nullptr, nullptr, &written);
+        written.dwHighDateTime += 1;  // some minutes later
+        SetFileTime(file.Get(), nullptr, nullptr, &written);
+    }
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), RGB(0, 0, 255)) << "the picture as it is now";
+
+    // Gone from the disk: nothing is shown.
+    std::filesystem::remove_all("changing");
+    PlayForm->PaintBox1->Invalidate();
+    EXPECT_EQ(PagePictureColour("Shot"), ColorToRGB(PlayForm->ScrollBox1->Color()) & 0xFFFFFF);
+    PlayForm->Hide();
+}
+
 TEST_F(PlayerTest, AnEntryWithoutAPictureAsksTheLibraryForNoneAndDropsTheCachedOne) {
     BuildDocument();
     TTreeNodes* items = ShowDocument();
@@ -257,10 +320,7 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     std::filesystem::remove_all("copied");
     std::filesystem::create_directories("from");
     std::ofstream("from\\readme.txt") << "Read me";
-    holder.AddEntry(holder.AddCategory(holder.Root(), "Docs"), "Readme", "text", "from/readme.txt", "");
-    PlayForm->ApplyDocument(holder);
-    PlayForm->Show();
-    ASSERT_TRUE(PumpUntil([] { return PlayForm->CopyBtn->Enabled(); }));
+    ShowEntryToCopy("from/readme.txt");
     TScriptedInteraction seam;
     // Typed with forward slashes, into folders that are not there yet.
     TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + "copied/to/here";
@@ -272,18 +332,65 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     EXPECT_FALSE(TCopyDialogDriver::closedWhileEmpty) << "Enter does not confirm without a folder";
     EXPECT_TRUE(TCopyDialogDriver::okWithFolder);
     EXPECT_TRUE(seam.Boxes.empty()) << seam.Boxes.front().Text;
-    std::vector<std::string> copied;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("copied", missing))
-        copied.push_back(entry.path().lexically_relative("copied").string());
-    std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<std::string>{"to", "to\\here", "to\\here\\readme.txt"}));
+    EXPECT_EQ(FilesBelow("copied"), (std::vector<std::string>{"to", "to\\here", "to\\here\\readme.txt"}));
     {
         std::ifstream in("copied\\to\\here\\readme.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Read me");
     }
     std::filesystem::remove_all("copied");
     std::filesystem::remove_all("from");
+}
+
+TEST_F(PlayerTest, AFailedCopyTakesAwayTheFoldersItMade) {
+    std::filesystem::remove_all("target");
+    std::filesystem::create_directories("target\\was empty");
+    std::filesystem::create_directories("from");
+    std::ofstream("from\\gone.txt") << "soon gone";
+    ShowEntryToCopy("from\\gone.txt");
+    // The file goes away while the page shows it.
+    std::filesystem::remove("from\\gone.txt");
+    TScriptedInteraction seam;
+    auto copyInto = [&](const std::string& folder) {
+        TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + folder;
+        SetTimer(nullptr, 0, 10, &TCopyDialogDriver::Tick);
+        PlayForm->CopyBtnClick(nullptr);
+    };
+    copyInto("target\\new\\deeper");
+    copyInto("target\\was empty");
+    PlayForm->Hide();
+
+    ASSERT_EQ(seam.Boxes.size(), 2u);
+    EXPECT_EQ(seam.Boxes[0].Text, "Could not copy file!");
+    EXPECT_EQ(FilesBelow("target"), (std::vector<std::string>{"was empty"}))
+        << "the folders there before stay, the new ones go";
+    std::filesystem::remove_all("target");
+    std::filesystem::remove_all("from");
+}
+
+TEST_F(PlayerTest, CtrlTabTurnsTheTabsAsAClickDoes) {
+    BuildDocument();  // "Software" and "Empty"
+    holder.AddEntry(holder.AddCategory(holder.Root(), "More"), "Another", "", "", "");
+    ShowDocument();
+    SetForegroundWindow(PlayForm->Handle());
+    ASSERT_TRUE(PumpUntil([] {
+        return GetForegroundWindow() == PlayForm->Handle() && GetFocus() == PlayForm->TreeView1->Handle();
+    }));
+    // The tab shown and the first node of the tree below it.
+    auto shown = [] {
+        TTreeNode* first = PlayForm->TreeView1->Items()->GetFirstNode();
+        return std::to_string(SendMessageA(PlayForm->TabControl1->Handle(), TCM_GETCURSEL, 0, 0)) + " " +
+               (first ? first->Text() : "-");
+    };
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        seen.push_back(shown());
+    }
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    seen.push_back(shown());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 -", "2 Another", "0 Editor", "2 Another"}));
+    EXPECT_EQ(PlayForm->TabControl1->TabIndex(), 2);
+    PlayForm->Hide();
 }
 
 TEST_F(PlayerTest, WheelScrollsThePageByFiftyPixelsClamped) {

@@ -20,6 +20,14 @@ inline void ShowAndPump(TForm* form) {
     DrainMessages();
 }
 
+// Brings the shown form to the front with the keyboard focus on control,
+// so that keys pressed reach it; false when that did not happen in time.
+inline bool FocusInFront(TForm* form, TWinControl* control) {
+    SetForegroundWindow(form->Handle());
+    control->SetFocus();
+    return PumpUntil([&] { return GetForegroundWindow() == form->Handle() && GetFocus() == control->Handle(); });
+}
+
 // A bitmap of width x height pixels, filled by pixel(x, y) -> 0xRRGGBB;
 // owned by the caller.
 template <class F>

@@ -64,6 +64,7 @@ public:
 protected:
     void Change() override;
     int GetImageIndex(int tabIndex) override;
+    void SelectNextTab(bool goForward) override { SelectNextPage(goForward); }
 
 private:
     friend class TTabSheet;

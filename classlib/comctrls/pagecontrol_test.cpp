@@ -158,4 +158,70 @@ TEST(PageControl, TabsFollowThePagesAndClicksChangeThePage) {
     EXPECT_EQ(changes, 1);  // none of that came from the user
 }
 
+// With the focus anywhere in the form, Ctrl+Tab and Ctrl+Shift+Tab turn
+// the pages, wrapping around and passing over a page without a tab, with
+// the events a click gives. A tab control on a page that holds the focus
+// turns its own tabs instead.
+TEST(PageControl, CtrlTabTurnsThePagesFromAnywhereInTheForm) {
+    auto form = MakeTestForm(480, 320);
+    auto* outside = new TTreeView(form.get());
+    outside->SetParent(form.get());
+    outside->SetBounds(8, 8, 80, 200);
+    auto* pages = new TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(100, 8, 360, 260);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"One", "Two", "Hidden", "Four"}) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    sheets[2]->SetTabVisible(false);
+    auto* inner = new TTabControl(form.get());
+    inner->SetParent(sheets[3]);
+    inner->SetBounds(4, 4, 300, 180);
+    inner->Tabs()->SetCommaText("A,B");
+    auto* innerTree = new TTreeView(form.get());
+    innerTree->SetParent(inner);
+    innerTree->SetBounds(10, 40, 100, 100);
+    ShowAndPump(form.get());
+    ASSERT_TRUE(FocusInFront(form.get(), outside));
+
+    std::vector<std::string> events;
+    bool allow = true;
+    pages->OnChanging = [&](TObject*, bool& allowChange) {
+        events.push_back("changing " + pages->ActivePage()->Caption());
+        allowChange = allow;
+    };
+    pages->OnChange = [&](TObject*) { events.push_back("change " + pages->ActivePage()->Caption()); };
+
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing One", "change Two"}));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(pages->ActivePage(), sheets[3]) << "the page without a tab is passed over";
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]) << "from the last page to the first";
+    EXPECT_TRUE(IsWindowVisible(sheets[0]->Handle()));
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(pages->ActivePage(), sheets[3]) << "back from the first page to the last";
+    EXPECT_EQ(SendMessageA(pages->Handle(), TCM_GETCURSEL, 0, 0), 2) << "the window shows its tab";
+    EXPECT_EQ(GetFocus(), outside->Handle()) << "the focus stays";
+
+    allow = false;
+    events.clear();
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing Four"}));
+    EXPECT_EQ(pages->ActivePage(), sheets[3]);
+
+    // The focus inside the tab control on the page: that one turns.
+    allow = true;
+    events.clear();
+    ASSERT_TRUE(FocusInFront(form.get(), innerTree));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(inner->TabIndex(), 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(pages->ActivePage(), sheets[3]);
+}
+
 }  // namespace

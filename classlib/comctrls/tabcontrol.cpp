@@ -243,6 +243,38 @@ void TCustomTabControl::Change() {
     if (OnChange) OnChange(this);
 }
 
+void TCustomTabControl::SelectNextTab(bool goForward) {
+    const int count = static_cast<int>(tabs_.size());
+    if (count == 0) return;
+    int next = tab_index_ < 0 ? (goForward ? 0 : count - 1) : (tab_index_ + (goForward ? 1 : count - 1)) % count;
+    if (next == tab_index_ || !CanChange()) return;
+    SetTabIndex(next);
+    Change();
+}
+
+namespace {
+
+// The innermost tab control around the control with the keyboard focus.
+TCustomTabControl* TabControlAroundFocus() {
+    HWND window = GetFocus();
+    while (window && !FindControl(window)) window = GetParent(window);
+    for (TControl* c = window ? FindControl(window) : nullptr; c; c = c->Parent())
+        if (auto* tabs = dynamic_cast<TCustomTabControl*>(c)) return tabs;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TCustomTabControl::TakesCtrlTab(const TMessage& m) {
+    // The form passes the key on to its controls. With the focus anywhere
+    // in the form, the tab control takes it; with several, the one around
+    // the focus.
+    if (m.WParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (!WindowReady() || !Showing() || !IsWindowEnabled(handle_)) return false;
+    TCustomTabControl* around = TabControlAroundFocus();
+    return !around || around == this;
+}
+
 // --- appearance ------------------------------------------------------------------
 
 void TCustomTabControl::SetTabStyleFlag(bool& flag, bool value) {
@@ -371,6 +403,13 @@ TRect TCustomTabControl::TabRect(int index) {
 void TCustomTabControl::Dispatch(TMessage& m) {
     switch (m.Msg) {
     case CN_NOTIFY: CNNotify(m); return;
+    case CM_DIALOGKEY:
+        if (TakesCtrlTab(m)) {
+            SelectNextTab(GetKeyState(VK_SHIFT) >= 0);
+            m.Result = 1;
+            return;
+        }
+        break;
     case CM_FONTCHANGED:
         TWinControl::Dispatch(m);
         Realign();

@@ -92,6 +92,9 @@ protected:
     virtual void Change();
     // The image of a tab: its index by default.
     virtual int GetImageIndex(int tabIndex);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping
+    // around, with the events of a click (OnChanging may keep the tab).
+    virtual void SelectNextTab(bool goForward);
     // Sends the images of the tabs from `from` on again (after the images or
     // the tabs' order changed).
     void UpdateTabImages(int from = 0);
@@ -124,6 +127,7 @@ private:
     void ApplyImages();
     void SetTabStyleFlag(bool& flag, bool value);
     void CNNotify(TMessage& m);
+    bool TakesCtrlTab(const TMessage& m);
 
     std::unique_ptr<TTabStrings> tab_strings_;
     std::vector<TTab> tabs_;

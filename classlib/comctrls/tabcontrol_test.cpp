@@ -42,6 +42,16 @@ std::string WindowTabText(TTabControl* tabs, int index) {
     return text;
 }
 
+// Notes OnChanging and OnChange with the tab each sees; OnChanging lets the
+// tab go while `allow` is set.
+void RecordTabEvents(TTabControl* tabs, std::vector<std::string>& events, const bool& allow) {
+    tabs->OnChanging = [tabs, &events, &allow](TObject*, bool& allowChange) {
+        events.push_back("changing " + std::to_string(tabs->TabIndex()));
+        allowChange = allow;
+    };
+    tabs->OnChange = [tabs, &events](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+}
+
 TRect WindowDisplayRect(TTabControl* tabs) {
     RECT r;
     GetClientRect(tabs->Handle(), &r);
@@ -229,11 +239,7 @@ TEST(TabControl, ClickChangesTheTabWithOnChangingAndOnChange) {
 
     std::vector<std::string> events;
     bool allow = true;
-    tabs->OnChanging = [&](TObject*, bool& allowChange) {
-        events.push_back("changing " + std::to_string(tabs->TabIndex()));
-        allowChange = allow;
-    };
-    tabs->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+    RecordTabEvents(tabs, events, allow);
 
     tabs->SetTabIndex(1);  // from code: no events
     EXPECT_TRUE(events.empty());
@@ -250,6 +256,49 @@ TEST(TabControl, ClickChangesTheTabWithOnChangingAndOnChange) {
     EXPECT_EQ(events.size(), 3u);
     EXPECT_EQ(tabs->TabIndex(), 2);
     EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2);
+}
+
+// As a person turns the tabs from the keyboard: the focus in a control on
+// the tab control, Ctrl+Tab forward and Ctrl+Shift+Tab back, wrapping
+// around, with the events a click gives.
+TEST(TabControl, CtrlTabTurnsTheTabsWithTheEventsOfAClick) {
+    auto form = MakeTestForm();
+    TTabControl* tabs = AddTabs(form.get());
+    tabs->Tabs()->SetCommaText("One,Two,Three");
+    auto* tree = new TTreeView(form.get());
+    tree->SetParent(tabs);
+    tree->SetBounds(10, 40, 120, 100);
+    ShowAndPump(form.get());
+    ASSERT_TRUE(FocusInFront(form.get(), tree));
+
+    std::vector<std::string> events;
+    bool allow = true;
+    RecordTabEvents(tabs, events, allow);
+
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing 0", "change 1"}));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 0) << "from the last tab to the first";
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 2) << "back from the first tab to the last";
+    EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2) << "the window shows it";
+    EXPECT_EQ(events.size(), 8u);
+    EXPECT_EQ(GetFocus(), tree->Handle()) << "the focus stays";
+
+    // OnChanging keeps the tab; OnChange does not follow.
+    allow = false;
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    EXPECT_TRUE(events.size() == 9u && events.back() == "changing 2");
+    EXPECT_EQ(SendMessageA(tabs->Handle(), TCM_GETCURSEL, 0, 0), 2);
+
+    // Tab alone still moves the focus, not the tab.
+    allow = true;
+    events.clear();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(tabs->TabIndex(), 2);
 }
 
 TEST(TabControl, TabsAndIndexTravelThroughALayout) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "classlib/gui/application.h"
 #include "classlib/gui/callback_barrier.h"
@@ -261,6 +262,17 @@ void PressKey(WORD key) {
     SendKey(key, static_cast<WORD>(MapVirtualKeyA(key, 0)), 0);
     SendKey(key, static_cast<WORD>(MapVirtualKeyA(key, 0)), KEYEVENTF_KEYUP);
     WaitForInput(mark, KeyReleased(key));
+}
+
+void PressKeyHolding(std::initializer_list<WORD> modifiers, WORD key) {
+    if (modifiers.size() == 0) return PressKey(key);
+    TInputMark mark = MarkInput();
+    for (WORD modifier : modifiers) SendKey(modifier, static_cast<WORD>(MapVirtualKeyA(modifier, 0)), 0);
+    SendKey(key, static_cast<WORD>(MapVirtualKeyA(key, 0)), 0);
+    SendKey(key, static_cast<WORD>(MapVirtualKeyA(key, 0)), KEYEVENTF_KEYUP);
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
+        SendKey(*m, static_cast<WORD>(MapVirtualKeyA(*m, 0)), KEYEVENTF_KEYUP);
+    WaitForInput(mark, KeyReleased(*modifiers.begin()));
 }
 
 void TypeText(const std::string& text) {

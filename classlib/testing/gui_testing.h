@@ -4,6 +4,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ void MoveMouseTo(TControl* control, int x, int y);
 void MouseButton(bool down);
 // Key presses to the window that has the focus.
 void PressKey(WORD key);
+// A key pressed while modifier keys (VK_CONTROL, VK_SHIFT, VK_MENU) are held.
+void PressKeyHolding(std::initializer_list<WORD> modifiers, WORD key);
 void TypeText(const std::string& text);
 
 // The window's current pixels (client area), as the screen shows them.

@@ -135,19 +135,18 @@ void ClickIntoEdit(HWND edit) {
     EXPECT_TRUE(PumpUntil([edit] { return FocusOf(edit) == edit; }));
 }
 
-// On the editor's distribution page, types the executable's name into its
-// only edit box and presses the image button that builds it; false when
-// the page shows no edit box.
-bool BuildWithTheButton(HWND main, const std::string& exe) {
+// Names the menu executable on the editor's distribution page and builds
+// it; returns the text of the box that reports how the build went.
+std::string BuildMenu(const TProgram& editor, HWND main, const std::string& exe) {
     ClickTab(ChildWindows(main, "TPageControl").at(0), 2);
     HWND exeName = nullptr;
     for (HWND edit : ChildWindows(main, "TFilenameEdit"))
-        if (IsWindowVisible(edit)) exeName = edit;
-    if (!exeName) return false;
+        if (IsWindowVisible(edit)) exeName = edit;  // the only edit box of the page
+    if (!exeName) return "(no box for the executable's name)";
     ClickIntoEdit(exeName);
     EXPECT_TRUE(TypeInto(main, exe));
-    ClickWindow(GetParent(exeName), 32, 88);
-    return true;
+    ClickWindow(GetParent(exeName), 32, 88);  // the image button
+    return AnswerBox(editor.ProcessId());
 }
 
 class EndToEnd : public testing::Test {
@@ -251,8 +250,7 @@ TEST_F(EndToEnd, ArrangeSaveBuildAndRunAMenu) {
     EXPECT_EQ(WindowText(main), "Vortel Quillory 1.1 - [menu.qbx]");
 
     // The distribution page: build the executable and the autorun file.
-    ASSERT_TRUE(BuildWithTheButton(main, work + "cd\\menu.exe"));
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
+    EXPECT_EQ(BuildMenu(editor, main, work + "cd\\menu.exe"), "The exe file could be successfully created.");
     ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "cd\\Pixwell.dll"); }, 5000));
     ClickCentre(ChildWithText(main, "Create autorun.inf...."));
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "File successfully created!");
@@ -344,8 +342,7 @@ TEST_F(EndToEnd, ProgramsLiveSideBySideWithTheMouseOverEachOther) {
 
     // Build a menu and start it from the editor: it opens while the mouse
     // still rests on the editor's button.
-    ASSERT_TRUE(BuildWithTheButton(main, work + "side\\menu.exe"));
-    ASSERT_EQ(AnswerBox(editor.ProcessId()), "The exe file could be successfully created.");
+    ASSERT_EQ(BuildMenu(editor, main, work + "side\\menu.exe"), "The exe file could be successfully created.");
     ClickCentre(ChildWithText(main, "&Execute EXE file..."));
     HWND player = WaitForWindow(0, "Quillory", "TPlayForm");
     ASSERT_NE(player, nullptr) << "the menu started from the editor";
@@ -424,8 +421,8 @@ TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
     HWND main = WaitForWindow(editor.ProcessId(), "Vortel Quillory 1.1 - [noname.qbx]");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Answers(main));
-    ASSERT_TRUE(BuildWithTheButton(main, work + "side\\menu.exe"));
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "The exe file still exists! Would you like to overwrite the file?");
+    EXPECT_EQ(BuildMenu(editor, main, work + "side\\menu.exe"),
+              "The exe file still exists! Would you like to overwrite the file?");
     HWND box = WaitForWindow(editor.ProcessId(), "", "#32770");
     ASSERT_NE(box, nullptr);
     Screenshot(box, "e2e_cut_template.png");
@@ -440,6 +437,79 @@ TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
     EXPECT_TRUE(editor.WaitForExit(15000));
+}
+
+// A menu started from a prompt or a shortcut whose folder is elsewhere
+// finds the files the editor named relative to it beside itself: the
+// picture it shows, the program Install starts and the file Copy copies.
+// The folder it is started in holds a picture of the same relative name.
+TEST_F(EndToEnd, AMenuStartedFromAnotherFolderUsesTheFilesBesideIt) {
+    for (const char* folder : {"far", "far\\pictures", "far\\files", "start", "start\\pictures", "copies"})
+        CreateDir(work + folder);
+    for (const char* old : {"far\\menu.exe", "far\\Pixwell.dll", "copies\\launch.exe"}) DeleteFile(work + old);
+    // The sample, its linked file a program that says it carries no menu.
+    std::string sample = ReadAll(Bin() + "..\\..\\..\\samples\\Sample.qbx");
+    const std::string linked = "files\\readme.txt", program = "files\\launch.exe";  // of one length
+    ASSERT_NE(sample.find(linked), std::string::npos);
+    for (size_t at = sample.find(linked); at != std::string::npos; at = sample.find(linked, at))
+        sample.replace(at, linked.size(), program);
+    std::ofstream(work + "far\\Sample.qbx", std::ios::binary) << sample;
+    ASSERT_TRUE(CopyFileA((Bin() + "..\\runtime\\Playstub.exe").c_str(), (work + "far\\files\\launch.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((Bin() + "Pixwell.dll").c_str(), (work + "far\\files\\Pixwell.dll").c_str(), FALSE));
+    WriteSolidBmp(work + "far\\pictures\\editor.bmp", 40, 30, 255, 0, 0);
+    WriteSolidBmp(work + "start\\pictures\\editor.bmp", 40, 30, 0, 0, 255);
+
+    // Built beside the document, paths relative to the menu.
+    {
+        TProgram editor(Bin() + "Quillory.exe", "\"" + work + "far\\Sample.qbx\"", Bin());
+        HWND main = WaitForWindow(editor.ProcessId(), "Vortel Quillory 1.1 - [Sample.qbx]");
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(Answers(main));
+        ASSERT_EQ(BuildMenu(editor, main, work + "far\\menu.exe"), "The exe file could be successfully created.");
+        ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "far\\Pixwell.dll"); }, 5000));
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
+        EXPECT_TRUE(editor.WaitForExit(15000));
+    }
+
+    TProgram menu(work + "far\\menu.exe", "", work + "start");
+    HWND player = WaitForWindow(menu.ProcessId(), "Quillory sample CD", "TPlayForm");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Answers(player));
+    Screenshot(player, "e2e_menu_started_elsewhere.png");
+    EXPECT_TRUE(PageShowsRed(player)) << "the picture beside the menu";
+
+    // Install starts the program beside the menu.
+    ClickCentre(ChildWithText(player, "Install/execute"));
+    HWND started = WaitForWindow(0, "", "#32770", 15000);
+    ASSERT_NE(started, nullptr) << "nothing started";
+    {
+        TProgram launched(started);
+        ASSERT_NE(launched.ProcessId(), menu.ProcessId()) << MessageBoxText(started);
+        EXPECT_EQ(AnswerBox(launched.ProcessId()), "There is no Quillory attatched to this exe file!");
+        EXPECT_TRUE(launched.WaitForExit(15000));
+    }
+
+    // Copy copies the file beside the menu.
+    ASSERT_TRUE(Answers(player));
+    ClickCentre(ChildWithText(player, "Copy"));
+    HWND dialog = WaitForWindow(menu.ProcessId(), "Copy file");
+    ASSERT_NE(dialog, nullptr);
+    HWND folder = ChildWindows(dialog, "TDirectoryEdit").at(0);
+    ClickIntoEdit(folder);
+    SendKeyPress(VK_END);
+    for (int i = 0; i < 3; ++i) SendKeyPress(VK_BACK);
+    EXPECT_TRUE(PumpUntil([&] { return WindowText(folder).empty(); }));
+    EXPECT_TRUE(TypeInto(dialog, work + "copies"));
+    SendKeyPress(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return FileExists(work + "copies\\launch.exe"); }, 10000)) << "copied";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog) && Answers(player); }));
+    EXPECT_TRUE(ReadAll(work + "copies\\launch.exe") == ReadAll(work + "far\\files\\launch.exe")) << "the same bytes";
+
+    SetForegroundWindow(player);
+    PumpUntil([&] { return GetForegroundWindow() == player; });
+    SendKeyPress(VK_ESCAPE);
+    EXPECT_TRUE(menu.WaitForExit(15000));
 }
 
 TEST_F(EndToEnd, ARuntimeWithoutDocumentSaysSoAndEnds) {

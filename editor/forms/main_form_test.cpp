@@ -26,6 +26,7 @@
 #include "classlib/gui/scoped_win32.h"
 #include "controls/bitmap_test_support.h"
 #include "classlib/testing/gui_testing.h"
+#include "classlib/testing/solid_bitmap_file.h"
 #include "classlib/testing/tree_item_recorder.h"
 #include "classlib/testing/window_typing.h"
 #include "classlib/core/exceptions.h"
@@ -610,6 +611,47 @@ TEST_F(EditorTest, AnOpenedDocumentsRelativePicturesAreThoseBesideIt) {
     EXPECT_EQ(PreviewPictureColour("Shot"), RGB(255, 0, 0)) << "saved as";
 }
 
+// Three documents in three folders name the same relative picture, a
+// different one beside each: the preview shows the one beside the document
+// open now, also after another was previewed.
+TEST_F(EditorTest, ThePreviewShowsThePictureBesideTheDocumentOpenNow) {
+    TScratchFolder scratch;
+    for (const char* folder : {"d1", "d1\\pics", "d2", "d2\\pics", "d3", "d3\\pics", "elsewhere"})
+        ASSERT_TRUE(CreateDir(scratch.Path(folder)));
+    WriteSolidBmp(scratch.Path("d1\\pics\\x.bmp"), 40, 30, 255, 0, 0);
+    WriteSolidBmp(scratch.Path("d2\\pics\\x.bmp"), 40, 30, 0, 0, 255);
+    WriteSolidBmp(scratch.Path("d3\\pics\\x.bmp"), 40, 30, 0, 255, 0);
+    auto browseElsewhere = [&](const std::string& chosen) {
+        return [&scratch, chosen](TCommonDialogKind, void* data) {
+            EXPECT_TRUE(SetCurrentDir(scratch.Path("elsewhere")));
+            lstrcpyA(static_cast<OPENFILENAMEA*>(data)->lpstrFile, scratch.Path(chosen).c_str());
+            return true;
+        };
+    };
+    TCurrentDirKeeper restoreAfterTheTest;
+    AddEntry(AddCategory(Root(), "Pictures"), "Shot", "body", "", "pics\\x.bmp");
+    ASSERT_TRUE(WriteMenuDocument(*MainForm, scratch.Path("d1\\rel.qbx")));
+    ASSERT_TRUE(WriteMenuDocument(*MainForm, scratch.Path("d2\\other.qbx")));
+    seam.BoxAnswers.push_back(IDOK);
+    MainForm->NewMenuBtnClick(nullptr);
+
+    seam.BoxAnswers.push_back(IDOK);
+    seam.DialogAnswers.push_back(browseElsewhere("d1\\rel.qbx"));
+    MainForm->OpenBtnClick(nullptr);
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(255, 0, 0)) << "the first document's";
+
+    seam.BoxAnswers.push_back(IDOK);
+    seam.DialogAnswers.push_back(browseElsewhere("d2\\other.qbx"));
+    MainForm->OpenBtnClick(nullptr);
+    ASSERT_EQ(MainForm->Caption(), "Vortel Quillory 1.1 - [other.qbx]");
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(0, 0, 255)) << "the second document's";
+
+    seam.DialogAnswers.push_back(browseElsewhere("d3\\third.qbx"));
+    MainForm->SaveAsBtnClick(nullptr);
+    ASSERT_TRUE(FileExists(scratch.Path("d3\\third.qbx")));
+    EXPECT_EQ(PreviewPictureColour("Shot"), RGB(0, 255, 0)) << "saved as into a third folder";
+}
+
 // Run as an administrator (as the tests are), the system would let the
 // editor write these files anyway: the read-only mark alone must keep them.
 TEST_F(EditorTest, FilesMarkedReadOnlyAreKeptAndOtherMarksCarriedOver) {
@@ -1128,6 +1170,85 @@ TEST_F(EditorTest, TheEntryDialogOffersOkOnlyWithACaption) {
     EXPECT_TRUE(NewServerForm->OkBtn->Enabled());
     NewServerForm->Edit1->SetText("");
     EXPECT_FALSE(NewServerForm->OkBtn->Enabled());
+}
+
+// Shown windows come last: the main window's first show opens the document
+// named on the command line.
+//
+// Ctrl+Tab and Ctrl+Shift+Tab as a person presses them: in the main window
+// they turn its pages, in the preview its tabs, wrapping around.
+struct TPreviewCtrlTab {
+    static inline std::vector<std::string> seen;  // the tab shown and its tree's first node
+    static inline int ticks = 0;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND player = PlayForm->Handle();
+        if (++ticks > 1000) {  // never ready: the test fails instead of waiting for ever
+            KillTimer(nullptr, id);
+            PlayForm->SetModalResult(mrCancel);
+            return;
+        }
+        if (!PlayForm->Showing() || !IsWindowVisible(player)) return;
+        SetForegroundWindow(player);
+        if (GetForegroundWindow() != player || GetFocus() != PlayForm->TreeView1->Handle()) return;
+        KillTimer(nullptr, id);
+        DrainMessages();
+        auto look = [] {
+            TTreeNode* first = PlayForm->TreeView1->Items()->GetFirstNode();
+            seen.push_back(std::to_string(SendMessageA(PlayForm->TabControl1->Handle(), TCM_GETCURSEL, 0, 0)) + " " +
+                           (first ? first->Text() : "-"));
+        };
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+        look();
+        PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+        look();
+        PressKey(VK_ESCAPE);
+    }
+};
+
+TEST_F(EditorTest, CtrlTabTurnsTheMainWindowsPagesAndThePreviewsTabs) {
+    AddEntry(AddCategory(Root(), "One"), "First");
+    AddEntry(AddCategory(Root(), "Two"), "Second");
+    MainForm->Show();
+    SetForegroundWindow(MainForm->Handle());
+    MainForm->TreeView1->SetFocus();
+    ASSERT_TRUE(PumpUntil([] {
+        return GetForegroundWindow() == MainForm->Handle() && GetFocus() == MainForm->TreeView1->Handle();
+    }));
+    TPageControl* pages = MainForm->PageControl2;
+    auto named = [](const char* name) { return dynamic_cast<TControl*>(MainForm->FindComponent(name)); };
+    // The header of each page, as the screen shows it.
+    const std::vector<std::pair<TControl*, std::string>> headers = {
+        {named("Label1"), "Categories and entries - arrange the CD contents (categories and entries)"},
+        {named("Label3"), "Settings - change some design settings etc."},
+        {named("Label9"), "Distribute - create an EXE file which you can put on the CD"}};
+    auto showsPage = [&](int page) {
+        DrainMessages();
+        TWindowPixels pixels(MainForm->Handle());
+        return pages->ActivePageIndex() == page &&
+               ShowsWholeCaption(pixels, MainForm->Handle(), headers[page].first, headers[page].second);
+    };
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(1));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(2));
+    PressKeyHolding({VK_CONTROL}, VK_TAB);
+    EXPECT_TRUE(showsPage(0)) << "from the last page to the first";
+    PressKeyHolding({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_TRUE(showsPage(2)) << "back from the first page to the last";
+    pages->SetActivePageIndex(0);
+    MainForm->Hide();
+
+    // The preview, in its modal loop.
+    TPreviewCtrlTab::seen.clear();
+    TPreviewCtrlTab::ticks = 0;
+    SetTimer(nullptr, 0, 10, &TPreviewCtrlTab::Tick);
+    MainForm->PreViewBtnClick(nullptr);
+    EXPECT_EQ(TPreviewCtrlTab::seen, (std::vector<std::string>{"1 Second", "0 First", "1 Second", "0 First"}));
 }
 
 }  // namespace
