@@ -1,8 +1,7 @@
 # Writes OUTPUT, a C++ source that holds the bytes of every file of FOLDER
 # in the table kEmbeddedFiles (name, bytes, size; sorted by name) with its
-# length kEmbeddedFileCount, both declared by the header HEADER. A test
-# program carries its committed test files this way, so every build, native
-# or under Wine, reads the same bytes without looking for the source tree.
+# length kEmbeddedFileCount, both declared by the header HEADER
+# (quillory_embed_files in cmake/testing.cmake runs it for a test program).
 #   cmake -DFOLDER=<folder> -DOUTPUT=<file.cpp> -DHEADER=<include> -P embed_files.cmake
 file(GLOB files RELATIVE ${FOLDER} ${FOLDER}/*)
 list(SORT files)
