@@ -28,9 +28,11 @@ from Windows; there the reference follows Windows:
   colour index 0), so it is the reference for these.
 - Bit fields Pillow refuses (4-4-4, 32-bit fields that are not whole
   bytes): computed here as Windows shows them: a field of 8 bits or more
-  gives its top 8 bits, a shorter one is widened by repeating its top bits.
-For every picture both decoders can read, the two references are compared
-and any difference named.
+  gives its top 8 bits, a shorter one is widened by repeating its top bits
+  once. ImageMagick widens 4-bit fields without repeating them.
+For every picture both decoders can read, the two readings are compared and
+any difference named. The player's tests (player/drawn_pictures_test.cpp)
+also compare every bitmap with what the platform's GDI draws from the file.
 """
 import os
 import shutil
@@ -231,7 +233,8 @@ def bitmaps():
         data = made(out)
         write(name, data)
         pillow = pillow_rgb(os.path.join(OUT, name))
-        compare(name, pillow, magick_rgb(os.path.join(OUT, name)), " (16-bit channels: the reference widens them as Windows does)" if reference else "")
+        compare(name, pillow, magick_rgb(os.path.join(OUT, name)),
+                " (16-bit channels: the reference widens them as Windows does)" if reference else "")
         keep(name, data, reference(os.path.join(OUT, name)) if reference else pillow, corpus)
 
     # Run-length 8-bit as ImageMagick writes it: encoded runs, end of line.
