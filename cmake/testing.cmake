@@ -68,3 +68,20 @@ function(quillory_add_gui_test name)
   quillory_wine_test(${name} ${name})
   set_property(TEST ${QUILLORY_ARCH}:${name} APPEND PROPERTY RESOURCE_LOCK desktop)
 endfunction()
+
+# Builds the files of FOLDER into the test program TARGET (a table declared
+# by HEADER; cmake/embed_files.cmake), so every build, native or under Wine,
+# reads the same committed bytes.
+function(quillory_embed_files target folder header)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded_files.cpp)
+  add_custom_command(
+    OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DOUTPUT=${source} -DHEADER=${header}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    COMMENT "Embedding the files of ${folder} in ${target}")
+  # Its arrays have file-local names that a batch of other sources could share.
+  set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(${target} PRIVATE ${source})
+endfunction()

@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target: fuzz_seeds <folder>, with
 // one subfolder per target (fuzz/corpus in the source tree). Hand-written
-// seeds (layout texts, string lists) are kept in the tree beside them.
+// seeds (layout texts, string lists) are kept in the tree beside them, as
+// are the picture kinds tools/make_pixwell_pictures.py copies there.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// Decoding of Windows bitmap files held in memory.
+// Decoding of Windows and OS/2 bitmap files held in memory.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,9 @@
 
 bool LooksLikeBmp(const uint8_t* data, size_t size);
 
-// Uncompressed 1, 4, 8, 24 and 32 bits per pixel (32-bit pixels become
-// 24-bit; byte-aligned bit fields are accepted), top-down or bottom-up
-// rows, Windows headers of 40 to 124 bytes. The result is bottom-up. On any
-// inconsistency returns false and `dib` owns nothing.
+// The kinds ReadBmpLayout (bmp_layout.h) accepts, into a bottom-up image of
+// the depths the programs draw: indexed pictures and 8- and 4-bit runs keep
+// their depth and colour table; 16-, 24- and 32-bit pixels become 24-bit.
+// The file may end right after the last row's pixels, without its padding.
+// On any inconsistency returns false and `dib` owns nothing.
 bool DecodeBmp(const uint8_t* data, size_t size, TDIB& dib);

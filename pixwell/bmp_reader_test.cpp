@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "pixwell/picture_files.h"
 #include "pixwell/test_pictures.h"
 
 using namespace test_pictures;
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kWidth = 13;  // not a multiple of 8: rows carry padding
 constexpr int kHeight = 5;
+
+size_t RowBytes(int bitCount) { return (size_t(kWidth) * bitCount + 31) / 32 * 4; }
 
 // Differs from row to row and column to column, so a flipped, shifted or
 // mis-padded image shows.
@@ -89,16 +92,37 @@ TEST(Bmp, ThirtyTwoBitFieldsAreReadByTheirMasks) {
     EXPECT_EQ(getpixel(loaded.Dib, 0, 0), (plain & 0xFF00) | (plain & 0xFF) << 16 | plain >> 16);
 }
 
+// A file may end right after the last row's pixels, without that row's
+// padding; any shorter one is refused.
 TEST(BmpDamage, EveryTruncationFailsAndOwnsNothing) {
     for (int bitCount : {1, 8, 24}) {
         const std::string whole = PatternBmp(bitCount, bitCount == 8);
+        const size_t pixelBytes = (kWidth * bitCount + 7) / 8;
+        const size_t shortest = whole.size() - (RowBytes(bitCount) - pixelBytes);
         TTempFile file("pixwell_cut.bmp", whole);
         for (size_t length = 0; length < whole.size(); ++length) {
             file.Write(whole.substr(0, length));
             TLoaded loaded(file.Name());
+            if (length >= shortest) {
+                ExpectPattern(loaded, bitCount);
+                continue;
+            }
             ASSERT_EQ(loaded.Result, 0) << bitCount << " bits cut at " << length;
             ASSERT_TRUE(IsEmptyRecord(loaded.Dib)) << bitCount << " bits cut at " << length;
         }
+    }
+    // The other kinds: `padding` bytes end the last row stored.
+    const struct {
+        const char* name;
+        size_t padding;
+    } kinds[] = {{"rle8_escapes.bmp", 0}, {"rle4_escapes.bmp", 0}, {"rgb555.bmp", 2},   {"rgb444_palette.bmp", 2},
+                 {"os2_4bit.bmp", 0},     {"os2_24bit.bmp", 3},   {"rgb101010.bmp", 0}, {"bgr101111_v4.bmp", 0}};
+    for (const auto& kind : kinds) {
+        const std::string whole = PictureFile(kind.name);
+        ASSERT_FALSE(whole.empty()) << kind.name;
+        for (size_t length = 0; length < whole.size() - kind.padding; ++length)
+            ExpectRefused(".bmp", whole.substr(0, length), kind.name + (" cut at " + std::to_string(length)));
+        ExpectReferencePixels(kind.name, whole.substr(0, whole.size() - kind.padding));
     }
 }
 
@@ -114,7 +138,8 @@ TEST(BmpDamage, HostileHeadersFail) {
         {"huge width", 18, 0x40000000, 4},      {"height 0", 22, 0, 4},
         {"most negative height", 22, uint32_t(INT_MIN), 4},
         {"huge height", 22, 0x7FFFFFFF, 4},     {"two planes", 26, 2, 2},
-        {"7 bits", 28, 7, 2},                   {"run-length compressed", 30, 1, 4},
+        {"7 bits", 28, 7, 2},                   {"4-bit runs in an 8-bit file", 30, 2, 4},
+        {"JPEG inside", 30, 4, 4},              {"unknown compression", 30, 7, 4},
         {"257 colours", 46, 257, 4},            {"huge colour count", 46, 0xFFFFFFFF, 4},
         {"pixels beyond the file", 10, 0x7FFFFFFF, 4},
         {"pixels inside the header", 10, 20, 4}, {"not a bitmap", 0, 'B' | 'X' << 8, 2},
@@ -129,23 +154,62 @@ TEST(BmpDamage, HostileHeadersFail) {
     }
 }
 
+TEST(BmpDamage, BitFieldsNoPixelCanHoldAreRefused) {
+    // Both files keep their masks right behind a 40-byte header: red at 54.
+    const struct {
+        const char* what;
+        const char* name;
+        size_t at;
+        uint32_t mask;
+    } cases[] = {
+        {"red in two pieces", "rgb565_v3.bmp", 54, 0xF100},
+        {"green beyond a 16-bit pixel", "rgb565_v3.bmp", 58, 0x1F0000},
+        {"blue in two pieces", "rgb101010.bmp", 62, 0x800003FF},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = PictureFile(c.name);
+        PutU32(bytes, c.at, c.mask);
+        ExpectRefused(".bmp", bytes, c.what);
+    }
+}
+
+TEST(BmpDamage, Os2HeadersThatDoNotFitAreRefused) {
+    // The 12-byte header: width, height, planes and bit count of 16 bits each.
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {{"width 0", 18, 0}, {"height 0", 20, 0}, {"two planes", 22, 2}, {"16 bits", 24, 16},
+                 {"32 bits", 24, 32}, {"2 bits", 24, 2},  {"pixels inside the header", 10, 20}};
+    for (const auto& c : cases) {
+        std::string bytes = PictureFile("os2_8bit.bmp");
+        PutU32(bytes, c.at, c.value, 2);
+        ExpectRefused(".bmp", bytes, c.what);
+    }
+}
+
 TEST(BmpDamage, AnyDamagedByteLoadsConsistentlyOrNotAtAll) {
-    const std::string whole = PatternBmp(4, false);
-    TTempFile file("pixwell_flip.bmp", whole);
-    for (size_t at = 0; at < whole.size(); ++at)
-        for (uint8_t flip : {0x01, 0x80, 0xFF}) {
-            std::string bytes = whole;
-            bytes[at] = static_cast<char>(bytes[at] ^ flip);
-            file.Write(bytes);
-            TLoaded loaded(file.Name());
-            if (!loaded.Result) {
-                ASSERT_TRUE(IsEmptyRecord(loaded.Dib)) << "byte " << at;
-                continue;
+    std::vector<std::pair<std::string, std::string>> files = {{"4-bit", PatternBmp(4, false)}};
+    for (const char* name : {"rle8_escapes.bmp", "rle4_escapes.bmp", "rgb565_v3.bmp", "rgb444_palette.bmp",
+                             "os2_4bit.bmp", "bgr101111_v4.bmp"})
+        files.emplace_back(name, PictureFile(name));
+    for (const auto& [name, whole] : files) {
+        TTempFile file("pixwell_flip.bmp", whole);
+        for (size_t at = 0; at < whole.size(); ++at)
+            for (uint8_t flip : {0x01, 0x80, 0xFF}) {
+                std::string bytes = whole;
+                bytes[at] = static_cast<char>(bytes[at] ^ flip);
+                file.Write(bytes);
+                TLoaded loaded(file.Name());
+                if (!loaded.Result) {
+                    ASSERT_TRUE(IsEmptyRecord(loaded.Dib)) << name << " byte " << at;
+                    continue;
+                }
+                ASSERT_GT(InfoWidth(loaded.Dib), 0);
+                ASSERT_GT(InfoHeight(loaded.Dib), 0);
+                getpixel(loaded.Dib, InfoWidth(loaded.Dib) - 1, InfoHeight(loaded.Dib) - 1);
             }
-            ASSERT_GT(InfoWidth(loaded.Dib), 0);
-            ASSERT_GT(InfoHeight(loaded.Dib), 0);
-            getpixel(loaded.Dib, InfoWidth(loaded.Dib) - 1, InfoHeight(loaded.Dib) - 1);
-        }
+    }
 }
 
 TEST(BmpDamage, NamesThatLeadNowhereFail) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "pixwell/dib_layout.h"
 #include "pixwell/dib_memory.h"
@@ -23,10 +24,22 @@ struct TJumpingErrors {
     std::longjmp(reinterpret_cast<TJumpingErrors*>(common->err)->Escape, 1);
 }
 
-// Level -1 is a warning: libjpeg fills missing or corrupt data with grey
-// and carries on, which would pass a damaged picture off as whole.
+// Level -1 is a warning: libjpeg carries on, filling what is missing or
+// corrupt with grey, which would pass a damaged picture off as whole. Two
+// kinds leave every pixel as the file means it and are read past:
+// - bytes in front of a marker that belong to no segment and no scan (what
+//   cameras and editors leave behind). libjpeg counts only those its bit
+//   buffer did not take in ahead, and that buffer is as wide as the
+//   machine's word, so whether it warns at all differs between builds;
+//   hence every such warning is taken the same way.
+// - a JFIF header of a later major version, whose fields read the same.
+// Any other warning (data cut short, a bad code, a missing restart marker,
+// the file ending before its end marker) refuses the picture.
 void JumpOnWarning(j_common_ptr common, int level) {
-    if (level < 0) JumpOnError(common);
+    if (level >= 0) return;
+    const int code = common->err->msg_code;
+    if (code == JWRN_EXTRANEOUS_DATA || code == JWRN_JFIF_MAJOR) return;
+    JumpOnError(common);
 }
 
 void Silent(j_common_ptr) {}
@@ -97,9 +110,10 @@ bool DecodeInto(TJpegDecoding& state, const uint8_t* data, size_t size) {
         }
         StoreRow(line[0], components, info.output_width, bits + (height - 1 - top) * state.Dib->BytesPerLine);
     }
-    jpeg_finish_decompress(&info);
+    // Reads on to the end marker: a file cut short anywhere lacks it.
+    const bool whole = info.output_scanline == info.output_height && jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return whole;
 }
 
 }  // namespace
