@@ -22,6 +22,7 @@
 #include "classlib/core/fileutils.h"
 #include "classlib/testing/caption_ink.h"
 #include "classlib/core/scratch_folder_test.h"
+#include "classlib/core/font.h"
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/graphics_objects.h"
 #include "classlib/gui/scoped_win32.h"
@@ -745,6 +746,48 @@ TEST_F(EditorTest, FileNewAsksAndRestoresItsValues) {
     EXPECT_TRUE(MainForm->StatusCheck->Checked());
     EXPECT_EQ(MainForm->TreeView1->Items()->Count(), 1);
     EXPECT_EQ(MainForm->SavedFileName(), "");
+}
+
+// On a screen of other than 96 pixels per inch, File/New gives the
+// document the fonts the player window started with, and the rest of the
+// new document.
+TEST_F(EditorTest, FileNewGivesThePlayersStartFontsAtAnyPixelsPerInch) {
+    const int32_t screen = ScreenPixelsPerInch();
+    SetScreenPixelsPerInch(120);
+    TScopeExit back([screen] { SetScreenPixelsPerInch(screen); });
+    // The player as the editor makes it on such a screen.
+    TOwned<TPlayForm> player(New<TPlayForm>(nullptr));
+    TRestore<TPlayForm*> restore(PlayForm);
+    PlayForm = player.get();
+    const TFontRecord caption = FontRecordOf(*PlayForm->FontDialog1->Font());
+    const TFontRecord mainText = FontRecordOf(*PlayForm->FontDialog2->Font());
+    ASSERT_EQ(caption.PixelsPerInch, 120);
+    ASSERT_EQ(PlayForm->FontDialog1->Font()->Height(), -24);
+
+    // Another caption font chosen, then File/New.
+    seam.DialogAnswers.push_back([](TCommonDialogKind, void* data) {
+        LOGFONTA& lf = *static_cast<CHOOSEFONTA*>(data)->lpLogFont;
+        strcpy(lf.lfFaceName, "Courier New");
+        lf.lfHeight = -40;
+        return true;
+    });
+    MainForm->CapFontBtnClick(nullptr);
+    ASSERT_EQ(PlayForm->FontDialog1->Font()->Name(), "Courier New");
+    seam.BoxAnswers.push_back(IDOK);
+    MainForm->NewMenuBtnClick(nullptr);
+    EXPECT_EQ(PlayForm->FontDialog1->Font()->Height(), -24);
+    EXPECT_EQ(PlayForm->FontDialog2->Font()->Height(), -15);
+
+    MainForm->savefile("editor_new_fonts.qbx");
+    const TMenuDocument saved = ParseMenuDocument(ReadAll("editor_new_fonts.qbx"));
+    std::remove("editor_new_fonts.qbx");
+    EXPECT_TRUE(saved.Nodes.empty());
+    EXPECT_TRUE(saved.Settings == NewMenuDocument().Settings) << "window colour clBtnFace and the rest";
+    EXPECT_TRUE(saved.CaptionFont == caption);
+    EXPECT_TRUE(saved.MainTextFont == mainText);
+    EXPECT_EQ(saved.CaptionFont.Name, "Arial Black");
+    EXPECT_EQ(saved.CaptionFont.Size, 14) << "-24 pixels at 120 pixels per inch";
+    EXPECT_EQ(saved.MainTextFont.Size, 9) << "-15 pixels at 120 pixels per inch";
 }
 
 TEST_F(EditorTest, SavingAnUnnamedDocumentAsksForAName) {
