@@ -34,6 +34,7 @@ public:
     // WM_CHAR parameters as the class library's handlers see them.
     std::vector<WPARAM> chars;
     int textChanges = 0;
+    DWORD extraStyle = 0;  // for the next window, ES_MULTILINE for instance
 
     void WndProc(TMessage& m) override {
         if (m.Msg == WM_CHAR) chars.push_back(m.WParam);
@@ -45,21 +46,9 @@ protected:
     void CreateParams(TCreateParams& p) override {
         TWinControl::CreateParams(p);
         CreateSubClass(p, "EDIT");
-        p.Style |= WS_BORDER | ES_AUTOHSCROLL;
+        p.Style |= WS_BORDER | ES_AUTOHSCROLL | extraStyle;
     }
     void CreateWindowHandle(const TCreateParams& p) override { CreateUnicodeWindowHandle(this, p, L"EDIT", false); }
-};
-
-// A multi-line edit box of the system's EDIT class with a Unicode window.
-class TUcMemo : public TUcEdit {
-public:
-    explicit TUcMemo(TComponent* owner) : TUcEdit(owner) {}
-
-protected:
-    void CreateParams(TCreateParams& p) override {
-        TUcEdit::CreateParams(p);
-        p.Style |= ES_MULTILINE;
-    }
 };
 
 // A control without a window.
@@ -281,7 +270,8 @@ TEST(WideCaptions, LongTextsReachTheWindowWhole) {
         TScopedPlatformFlags platform(unicode, true);
         auto form = MakeOwned<TForm>(nullptr);
         form->SetBounds(120, 120, 320, 200);
-        auto* memo = New<TUcMemo>(form.get());
+        auto* memo = New<TUcEdit>(form.get());
+        memo->extraStyle = ES_MULTILINE;
         memo->SetText(text);
         memo->SetParent(form.get());
         form->HandleNeeded();
