@@ -145,9 +145,7 @@ void RegisterUnicodeWindowClass(const TCreateParams& params, std::wstring& wideC
 void CreateUnicodeWindowHandle(TWinControl* control, const TCreateParams& params, const std::wstring& baseClassName,
                                bool libraryFirstProc) {
     if (!UnicodePlatform) {
-        HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
-                                      params.Style, params.X, params.Y, params.Width, params.Height,
-                                      params.WndParent, nullptr, params.WindowClass.hInstance, params.Param);
+        HWND window = CreateWindowFromParams(params, params.WindowClass.hInstance);
         if (window) control->AttachCreatedWindow(window);
         return;
     }

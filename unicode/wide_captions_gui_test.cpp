@@ -15,6 +15,7 @@
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/gui/sys_locale.h"
 #include "classlib/testing/gui_testing.h"
+#include "classlib/testing/long_texts.h"
 #include "unicode/code_pages.h"
 #include "unicode/text/platform_flags.h"
 #include "unicode/text/uc_errors.h"
@@ -33,6 +34,7 @@ public:
     // WM_CHAR parameters as the class library's handlers see them.
     std::vector<WPARAM> chars;
     int textChanges = 0;
+    DWORD extraStyle = 0;  // for the next window, ES_MULTILINE for instance
 
     void WndProc(TMessage& m) override {
         if (m.Msg == WM_CHAR) chars.push_back(m.WParam);
@@ -44,7 +46,7 @@ protected:
     void CreateParams(TCreateParams& p) override {
         TWinControl::CreateParams(p);
         CreateSubClass(p, "EDIT");
-        p.Style |= WS_BORDER | ES_AUTOHSCROLL;
+        p.Style |= WS_BORDER | ES_AUTOHSCROLL | extraStyle;
     }
     void CreateWindowHandle(const TCreateParams& p) override { CreateUnicodeWindowHandle(this, p, L"EDIT", false); }
 };
@@ -257,6 +259,32 @@ TEST(WideCaptions, OnTheOtherPlatformWindowsAndTextsStayAnsi) {
     ControlSetWideText(f.edit, L"Gr\u00FC\u00DF " + kChinese);
     EXPECT_EQ(f.edit->Text(), SystemAnsiFromWide(L"Gr\u00FC\u00DF " + kChinese));
     EXPECT_EQ(ControlGetWideText(f.edit), WideFromSystemAnsi(f.edit->Text()));
+}
+
+// A window takes a name of limited length when it is made; longer texts
+// kept before the window exists reach it whole on either platform, and a
+// long wide caption survives a new window.
+TEST(WideCaptions, LongTextsReachTheWindowWhole) {
+    const std::string text = LinesOfText(40000);
+    for (bool unicode : {true, false}) {
+        TScopedPlatformFlags platform(unicode, true);
+        auto form = MakeOwned<TForm>(nullptr);
+        form->SetBounds(120, 120, 320, 200);
+        auto* memo = New<TUcEdit>(form.get());
+        memo->extraStyle = ES_MULTILINE;
+        memo->SetText(text);
+        memo->SetParent(form.get());
+        form->HandleNeeded();
+        ASSERT_TRUE(memo->HandleAllocated());
+        EXPECT_EQ(static_cast<bool>(IsWindowUnicode(memo->Handle())), unicode);
+        EXPECT_EQ(GetWindowTextLengthW(memo->Handle()), 40000) << unicode;
+        EXPECT_TRUE(memo->Text() == text) << unicode;
+        if (!unicode) continue;
+        const std::wstring wide = kChinese + WideFromSystemAnsi(text);
+        ControlSetWideText(memo, wide);
+        memo->RecreateWnd();
+        EXPECT_TRUE(ControlGetWideText(memo) == wide);
+    }
 }
 
 TEST(WideCaptions, ControlsWithoutWindowKeepWideTextsBesideTheirAnsiOnes) {

@@ -653,7 +653,14 @@ TModalResult TCustomForm::ShowModal() {
         HWND activeWindow = GetActiveWindow();
         modal_ = true;
         modal_result_ = mrNone;
-        std::vector<HWND> disabled = Application->DisableTaskWindows(Handle());
+        std::vector<HWND> disabled;
+        try {
+            disabled = Application->DisableTaskWindows(Handle());
+        } catch (...) {
+            // A form whose window could not be made stays able to show.
+            modal_ = false;
+            throw;
+        }
         TModalResult result = mrNone;
         TryFinally(
             [&] {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "classlib/gui/application.h"
+#include "classlib/core/exceptions.h"
 #include "classlib/gui/graphic_control.h"
 #include "classlib/testing/gui_testing.h"
+#include "classlib/testing/long_texts.h"
 
 namespace {
 
@@ -152,6 +154,63 @@ TEST(Forms, ShowModalEndsWithModalResultAndIgnoresItWhenNotModal) {
     Application->OnMessage = nullptr;
     EXPECT_EQ(closeQueries, 2);  // the first close was refused
     EXPECT_FALSE(form->Visible());
+}
+
+// A windowed control whose window cannot be made while `fail` is set.
+class TUnmakeable : public TWinControl {
+public:
+    explicit TUnmakeable(TComponent* owner) : TWinControl(owner) {}
+    bool fail = true;
+
+protected:
+    void CreateWindowHandle(const TCreateParams& p) override {
+        if (!fail) TWinControl::CreateWindowHandle(p);
+    }
+};
+
+TEST(Forms, AFormWhoseWindowCouldNotBeMadeCanBeShownModallyLater) {
+    auto form = MakeForm();
+    auto* child = new TUnmakeable(form.get());
+    child->SetName("Broken");
+    child->SetParent(form.get());
+    child->SetBounds(10, 10, 50, 20);
+    try {
+        form->ShowModal();
+        FAIL() << "the form showed without its control";
+    } catch (const EOSError& e) {
+        EXPECT_EQ(e.Message(), "Could not create the window of Broken: " + child->ClassName());
+    }
+    EXPECT_FALSE(form->Visible());
+
+    child->fail = false;
+    form->OnShow = [&](TObject*) { PostMessageA(form->Handle(), WM_USER + 2, 0, 0); };
+    bool childShown = false;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message != WM_USER + 2) return;
+        handled = true;
+        childShown = child->HandleAllocated() && IsWindowVisible(child->Handle());
+        form->SetModalResult(mrOk);
+    };
+    TModalResult result = mrNone;
+    EXPECT_NO_THROW(result = form->ShowModal());
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(childShown) << "the control has its window when the form shows";
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST(Forms, ALongCaptionReachesTheWindowWhole) {
+    for (size_t length : {40000u, 1300000u}) {
+        auto form = MakeForm();
+        const std::string caption = LineOfText(length);
+        form->SetCaption(caption);
+        HWND window = form->Handle();
+        int shown = GetWindowTextLengthA(window);
+        std::string text(static_cast<size_t>(shown) + 1, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), shown + 1)));
+        EXPECT_EQ(text.size(), length);
+        EXPECT_TRUE(text == caption) << length;
+    }
 }
 
 TEST(Forms, ExceptionsInHandlersAreReportedAndTheLoopGoesOn) {

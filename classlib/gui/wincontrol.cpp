@@ -53,6 +53,14 @@ TWinControl* FindControl(HWND window) {
     return found == g_window_controls.end() ? nullptr : found->second;
 }
 
+HWND CreateWindowFromParams(const TCreateParams& p, HINSTANCE instance) {
+    const bool whole = p.Caption.size() <= kLongestCreationCaption;
+    HWND window = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), whole ? p.Caption.c_str() : "", p.Style, p.X,
+                                  p.Y, p.Width, p.Height, p.WndParent, nullptr, instance, p.Param);
+    if (window && !whole) SetWindowTextA(window, p.Caption.c_str());
+    return window;
+}
+
 TWinControl* CreationControl() {
     return g_creating;
 }
@@ -195,8 +203,15 @@ void TWinControl::CreateHandle() {
         SetWindowPos(handle_, after == HWND_BOTTOM ? HWND_BOTTOM : after, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    for (TWinControl* child : tab_list_)
-        if (child->Visible()) child->HandleNeeded();
+    try {
+        for (TWinControl* child : tab_list_)
+            if (child->Visible()) child->HandleNeeded();
+    } catch (...) {
+        // A window without its children's is not shown: it goes, and the
+        // next need makes it again, whole.
+        DestroyHandle();
+        throw;
+    }
 }
 
 void TWinControl::CreateWnd() {
@@ -229,8 +244,7 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& p) {
-    HWND window = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
-                                  p.Width, p.Height, p.WndParent, nullptr, GetModuleHandleA(nullptr), p.Param);
+    HWND window = CreateWindowFromParams(p, GetModuleHandleA(nullptr));
     if (window) AttachCreatedWindow(window);
 }
 

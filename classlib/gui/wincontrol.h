@@ -3,6 +3,7 @@
 // kept in the window, Handle()); every message reaches the object through
 // one window procedure that never lets a C++ exception escape.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct TCreateParams {
     WNDCLASSA WindowClass{};
     std::string WinClassName;
 };
+
+// The longest caption a window is given as its name when it is made: Wine
+// carries the name in a 16-bit byte count, so a longer one is cut to its
+// length modulo 32,768 characters, or no window is made at all.
+constexpr size_t kLongestCreationCaption = 32766;
+// Makes the window params describe (CreateWindowExA, no menu) with its
+// caption; a longer one than the above is given once the window exists,
+// which keeps it whole. nullptr when no window was made.
+HWND CreateWindowFromParams(const TCreateParams& params, HINSTANCE instance);
 
 // The control that owns a window (nullptr for foreign windows).
 TWinControl* FindControl(HWND window);

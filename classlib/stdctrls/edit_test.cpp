@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/stdctrls/test_support.h"
+#include "classlib/testing/long_texts.h"
 
 namespace {
 
@@ -74,6 +75,27 @@ TEST_F(EditOnForm, KeptTextBecomesTheWindowsWithoutAChange) {
     GetWindowTextA(edit->Handle(), buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "kept");
     EXPECT_TRUE(log.texts.empty());
+}
+
+// A window takes a name of limited length when it is made; a longer text
+// kept before the window exists reaches it whole all the same. (One line
+// just too long: Wine lays out a long line slowly.)
+TEST_F(EditOnForm, KeptTextsLongerThanAWindowNameBecomeTheWindowsWhole) {
+    auto* edit = New<TEdit>(form);
+    ChangeLog log;
+    log.Attach(edit);
+    const std::string text = LineOfText(32767);
+    edit->SetText(text);
+    log.texts.clear();
+    edit->SetParent(form);
+    ASSERT_TRUE(edit->HandleAllocated());
+    int shown = GetWindowTextLengthA(edit->Handle());
+    std::string window(static_cast<size_t>(shown) + 1, '\0');
+    window.resize(static_cast<size_t>(GetWindowTextA(edit->Handle(), window.data(), shown + 1)));
+    EXPECT_EQ(window.size(), text.size());
+    EXPECT_TRUE(window == text);
+    EXPECT_TRUE(log.texts.empty());
+    EXPECT_FALSE(edit->Modified());
 }
 
 TEST_F(EditOnForm, TypingAndSettingFromCodeEachChangeOnce) {

@@ -4,6 +4,7 @@
 
 #include "classlib/stdctrls/button.h"
 #include "classlib/stdctrls/test_support.h"
+#include "classlib/testing/long_texts.h"
 
 namespace {
 
@@ -75,6 +76,32 @@ TEST_F(MemoOnForm, LinesAndTextKeepCrLfInTheWindow) {
     memo->SetWordWrap(false);
     EXPECT_EQ(WindowText(memo), "x\r\ny");
     EXPECT_NE(GetWindowLongA(memo->Handle(), GWL_STYLE) & ES_AUTOHSCROLL, 0);
+}
+
+// Texts longer than a window takes as its name when it is made reach the
+// memo's window whole, also when the window is made again, and typing
+// goes on at their end. (Unwrapped: Wine wraps a long text slowly.)
+TEST_F(MemoOnForm, KeptLongTextsBecomeTheWindowsWholeAndTakeTyping) {
+    for (size_t length : {32766u, 32767u, 65536u, 1300000u}) {
+        auto* memo = New<TMemo>(form);
+        memo->SetWordWrap(false);
+        const std::string text = LinesOfText(length);
+        memo->SetText(text);
+        memo->SetParent(form);
+        memo->SetBounds(10, 10, 200, 100);
+        ASSERT_TRUE(memo->HandleAllocated());
+        EXPECT_EQ(WindowText(memo).size(), length);
+        EXPECT_TRUE(memo->Text() == text) << length;
+        memo->RecreateWnd();
+        EXPECT_TRUE(WindowText(memo) == text) << length << " in a new window";
+
+        memo->SetFocus();
+        DrainMessages();
+        SendMessageA(memo->Handle(), EM_SETSEL, length, length);
+        TypeText("z");
+        EXPECT_TRUE(memo->Text() == text + "z") << length;
+        memo->Free();
+    }
 }
 
 TEST_F(MemoOnForm, EnterTypesALineBreakOrClicksTheDefaultButton) {

@@ -366,6 +366,10 @@ void TMainForm::NewMenuBtnClick(TObject*) {
     root->SetImageIndex(0);
     root->SetSelectedIndex(0);
     ApplyMenuDocument(*this, NewMenuDocument());
+    // The fonts are those the player keeps for a new document, as made for
+    // this screen.
+    CaptionFont().Assign(PlayForm->FontDialog3->Font());
+    MainTextFont().Assign(PlayForm->FontDialog4->Font());
     Setsavedfilename("");
 }
 

@@ -14,6 +14,7 @@
 #include "classlib/comctrls/comctrls.h"
 #include "classlib/dialogs/dialogs.h"
 #include "editor/document/document_binding.h"
+#include "editor/document/document_codec.h"
 #include "editor/document/entry_data.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/test_holder_test.h"
@@ -21,11 +22,13 @@
 #include "classlib/core/fileutils.h"
 #include "classlib/testing/caption_ink.h"
 #include "classlib/core/scratch_folder_test.h"
+#include "classlib/core/font.h"
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/graphics_objects.h"
 #include "classlib/gui/scoped_win32.h"
 #include "controls/bitmap_test_support.h"
 #include "classlib/testing/gui_testing.h"
+#include "classlib/testing/long_texts.h"
 #include "classlib/testing/solid_bitmap_file.h"
 #include "classlib/testing/tree_item_recorder.h"
 #include "classlib/testing/window_typing.h"
@@ -787,6 +790,48 @@ TEST_F(EditorTest, FileNewAsksAndRestoresItsValues) {
     EXPECT_EQ(MainForm->SavedFileName(), "");
 }
 
+// On a screen of other than 96 pixels per inch, File/New gives the
+// document the fonts the player window started with, and the rest of the
+// new document.
+TEST_F(EditorTest, FileNewGivesThePlayersStartFontsAtAnyPixelsPerInch) {
+    const int32_t screen = ScreenPixelsPerInch();
+    SetScreenPixelsPerInch(120);
+    TScopeExit back([screen] { SetScreenPixelsPerInch(screen); });
+    // The player as the editor makes it on such a screen.
+    TOwned<TPlayForm> player(New<TPlayForm>(nullptr));
+    TRestore<TPlayForm*> restore(PlayForm);
+    PlayForm = player.get();
+    const TFontRecord caption = FontRecordOf(*PlayForm->FontDialog1->Font());
+    const TFontRecord mainText = FontRecordOf(*PlayForm->FontDialog2->Font());
+    ASSERT_EQ(caption.PixelsPerInch, 120);
+    ASSERT_EQ(PlayForm->FontDialog1->Font()->Height(), -24);
+
+    // Another caption font chosen, then File/New.
+    seam.DialogAnswers.push_back([](TCommonDialogKind, void* data) {
+        LOGFONTA& lf = *static_cast<CHOOSEFONTA*>(data)->lpLogFont;
+        strcpy(lf.lfFaceName, "Courier New");
+        lf.lfHeight = -40;
+        return true;
+    });
+    MainForm->CapFontBtnClick(nullptr);
+    ASSERT_EQ(PlayForm->FontDialog1->Font()->Name(), "Courier New");
+    seam.BoxAnswers.push_back(IDOK);
+    MainForm->NewMenuBtnClick(nullptr);
+    EXPECT_EQ(PlayForm->FontDialog1->Font()->Height(), -24);
+    EXPECT_EQ(PlayForm->FontDialog2->Font()->Height(), -15);
+
+    MainForm->savefile("editor_new_fonts.qbx");
+    const TMenuDocument saved = ParseMenuDocument(ReadAll("editor_new_fonts.qbx"));
+    std::remove("editor_new_fonts.qbx");
+    EXPECT_TRUE(saved.Nodes.empty());
+    EXPECT_TRUE(saved.Settings == NewMenuDocument().Settings) << "window colour clBtnFace and the rest";
+    EXPECT_TRUE(saved.CaptionFont == caption);
+    EXPECT_TRUE(saved.MainTextFont == mainText);
+    EXPECT_EQ(saved.CaptionFont.Name, "Arial Black");
+    EXPECT_EQ(saved.CaptionFont.Size, 14) << "-24 pixels at 120 pixels per inch";
+    EXPECT_EQ(saved.MainTextFont.Size, 9) << "-15 pixels at 120 pixels per inch";
+}
+
 TEST_F(EditorTest, SavingAnUnnamedDocumentAsksForAName) {
     AddCategory(Root(), "Software");
     MainForm->SaveBtnClick(nullptr);  // the dialog is cancelled
@@ -1161,6 +1206,89 @@ TEST_F(EditorTest, ClosingAsksEveryTime) {
     EXPECT_FALSE(canClose);
     EXPECT_EQ(seam.Boxes.back().Text, "Hereby you quit the program! All data not saved will be lost!");
     EXPECT_EQ(seam.Boxes.back().Caption, "Quit program");
+}
+
+// The text a control's window holds.
+std::string WindowText(TWinControl* control) {
+    int n = GetWindowTextLengthA(control->Handle());
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    s.resize(static_cast<size_t>(GetWindowTextA(control->Handle(), s.data(), n + 1)));
+    return s;
+}
+
+// Presses Properties on the selected entry, and once the entry dialog
+// shows, confirms it with Enter as a person would without touching its
+// boxes. Returns the texts the dialog's caption box and memo showed.
+struct TShownEntry {
+    std::string Caption, Text;
+};
+TShownEntry ConfirmEntryDialogUnchanged(const std::string& screenshot) {
+    TShownEntry shown;
+    int waits = 0;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message != WM_USER + 9 || msg.hwnd) return;
+        handled = true;
+        if (!NewServerForm->Showing() && ++waits < 1000) {
+            PostThreadMessageA(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+            return;
+        }
+        DrainMessages();
+        shown = {WindowText(NewServerForm->Edit1), WindowText(NewServerForm->Memo1)};
+        TWindowPixels(NewServerForm->Handle(), true).SavePng(ScreenshotFolder() + screenshot);
+        PressKey(VK_RETURN);
+        // A dialog that stays open fails the test instead of waiting forever.
+        if (!PumpUntil([] { return NewServerForm->ModalResult() != mrNone; }))
+            NewServerForm->SetModalResult(mrCancel);
+    };
+    TScopeExit stop([] { Application->OnMessage = nullptr; });
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+    EXPECT_NO_THROW(MainForm->EditBtnClick(nullptr));
+    return shown;
+}
+
+// Entry texts longer than a window takes as its name when it is made, in a
+// document as the editor saves it: opened, shown in the entry dialog and
+// confirmed unchanged, they are saved byte for byte as they were.
+TEST_F(EditorTest, LongEntryTextsPassTheEntryDialogWhole) {
+    for (size_t length : {40000u, 1300000u}) {
+        TMenuDocument doc = CaptureMenuDocument(*MainForm);
+        TDocumentNode category, entry;
+        category.Text = "Texts";
+        entry.Level = 2;
+        entry.Kind = 1;
+        // Long captions too, though a single line is slow to lay out.
+        entry.Text = length < 100000 ? LineOfText(length) : "Long";
+        entry.EntryText = LinesOfText(length);
+        entry.LinkedFile = "setup.exe";
+        entry.LinkedPicture = "pic.bmp";
+        doc.Nodes = {category, entry};
+        doc.Selected = 1;
+        const std::string original = SerialiseMenuDocument(doc);
+        {
+            std::ofstream out("editor_long.qbx", std::ios::binary);
+            out << original;
+        }
+        seam.BoxAnswers.push_back(IDOK);
+        MainForm->NewMenuBtnClick(nullptr);
+        MainForm->openfile("editor_long.qbx");
+        ASSERT_EQ(MainForm->TreeView1->Selected()->ImageIndex(), 1);
+
+        // As when the editor has just started: the dialog's windows are
+        // made as it shows.
+        NewServerForm->DestroyHandle();
+        TShownEntry shown = ConfirmEntryDialogUnchanged("entry_dialog_" + std::to_string(length) + ".png");
+        EXPECT_EQ(shown.Caption.size(), entry.Text.size()) << length;
+        EXPECT_EQ(shown.Text.size(), length);
+        EXPECT_TRUE(seam.Boxes.size() == 1) << "no box but File/New's";
+
+        MainForm->savefile("editor_long_saved.qbx");
+        const std::string saved = ReadAll("editor_long_saved.qbx");
+        EXPECT_EQ(saved.size(), original.size());
+        EXPECT_TRUE(saved == original) << length;
+        std::remove("editor_long.qbx");
+        std::remove("editor_long_saved.qbx");
+        seam.Boxes.clear();
+    }
 }
 
 TEST_F(EditorTest, TheEntryDialogOffersOkOnlyWithACaption) {
