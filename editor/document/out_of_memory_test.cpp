@@ -227,17 +227,18 @@ TEST(DocumentMemory, ADocumentTooBigForTheAddressSpaceLeftIsRefusedBeforeItIsBui
     std::remove(file.c_str());
 }
 
-// Ten million nodes (70 MB) would take more than the 2 GB of address space
-// of a 32-bit program: it refuses them at once with the out-of-memory
-// message and keeps its document.
-TEST(DocumentMemory, TenMillionNodesAreRefusedAtOnceByA32BitProgram) {
+// Five million nodes (35 MB) would take more than the 2 GB of address
+// space of a 32-bit program: it refuses them at once with the
+// out-of-memory message, instead of building them until nothing is left,
+// and keeps its document.
+TEST(DocumentMemory, FiveMillionNodesAreRefusedAtOnceByA32BitProgram) {
     if (sizeof(void*) != 4) GTEST_SKIP() << "a 64-bit program has the address space for them";
-    const std::string file = "ten_million.qbx";
+    const std::string file = "five_million.qbx";
     {
         // Categories without a text side by side below the root: a tag, the
         // text's length, the kind and the selected byte.
         const std::string first("\x00\x00\x00\x00\x00\x00\x00", 7), next("\x01\x00\x00\x00\x00\x00\x00", 7);
-        const int nodes = 10000000;
+        const int nodes = 5000000;
         std::string tree;
         tree.reserve(static_cast<size_t>(nodes) * 7 + 200);
         tree = first;
@@ -252,7 +253,7 @@ TEST(DocumentMemory, TenMillionNodesAreRefusedAtOnceByA32BitProgram) {
     const long allocationsBefore = allocations;
     try {
         ReadMenuDocument(holder, file);
-        ADD_FAILURE() << "ten million nodes were read";
+        ADD_FAILURE() << "five million nodes were read";
     } catch (const EOutOfMemory& e) {
         EXPECT_EQ(e.Message(), LoadStr(SOutOfMemory));
     }
