@@ -11,6 +11,10 @@
 //   wine_bench --start [runs]   only the runtime beside the bare program.
 //   wine_bench --emptying [larger entries...]   only File/New and File/Open
 //   after large documents.
+//   wine_bench --limits [too-big] [entries] [deep]   documents beyond what
+//   the programs take, each program started from this one as Explorer
+//   starts it (tools/large-documents.sh runs it from the 32-bit build);
+//   fails when one is not handled as it should be.
 // The line "build-file <name>" names the built executable for the script,
 // which compares the build with copying the same bytes.
 #include <algorithm>
@@ -549,13 +553,13 @@ std::string Megabytes(double bytes) {
     return text;
 }
 
-// The peak memory of a process, as Windows counts it.
+// The most memory the process has had in use at once, as Windows counts
+// it (Wine: the most the process has held in the machine's memory).
 std::string PeakMemory(HANDLE process) {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) return "peak memory unknown";
-    return "peak working set " + Megabytes(static_cast<double>(counters.PeakWorkingSetSize)) +
-           ", peak private bytes " + Megabytes(static_cast<double>(counters.PeakPagefileUsage));
+    return "peak working set " + Megabytes(static_cast<double>(counters.PeakWorkingSetSize));
 }
 
 std::string TitleOf(HWND window) {
@@ -689,8 +693,15 @@ struct TLimitsCheck {
         TRunningEditor editor(bin, work, document, items, kLimitsGiveUpSeconds);
         if (!editor.Ready()) {
             const bool ended = WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0;
-            return Report(false, what + ": not shown; the editor " + (ended ? EndOf(editor.Process()) : "gave up") +
-                                     " (" + PeakMemory(editor.Process()) + ")");
+            std::string shown = "the editor " + EndOf(editor.Process());
+            if (!ended) {
+                HWND main = VisibleTopWindow(editor.ProcessId(), "TMainForm");
+                HWND tree = main ? TreeViewOf(main) : nullptr;
+                shown = "its tree shows " +
+                        std::to_string(tree ? static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0) +
+                        " items, its title \"" + (main ? TitleOf(main) : "") + "\"";
+            }
+            return Report(false, what + ": not shown whole; " + shown + " (" + PeakMemory(editor.Process()) + ")");
         }
         char shown[96];
         std::snprintf(shown, sizeof shown, "%d items shown after %.1f s (", items, editor.ShownSeconds());

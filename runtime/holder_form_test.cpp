@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "classlib/testing/gui_testing.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/sample_document_test.h"
@@ -275,24 +275,13 @@ TEST_F(HolderFormTest, TheHiddenHolderReadsItsColoursWithoutWindowsAndAWindowGet
     EXPECT_EQ(SendMessageA(MainForm->PrismColorComboBox2->Handle(), CB_GETCURSEL, 0, 0), 9);
 }
 
-// Categories each inside the one before, `levels` deep.
-void WriteNested(const std::string& file, int levels) {
-    TMenuDocument doc;
-    for (int i = 0; i < levels; ++i) {
-        TDocumentNode& node = doc.Nodes.emplace_back();
-        node.Level = i + 1;
-        node.Text = "Level " + std::to_string(i + 1);
-    }
-    std::ofstream(file, std::ios::binary) << SerialiseMenuDocument(doc);
-}
-
 // A menu nested one level deeper than any menu may be is refused as a
 // damaged one; one as deep as allowed fills the player's tree, whose
 // window lets it go again as when the menu ends.
 TEST_F(HolderFormTest, AMenuAsDeepAsAllowedIsShownAndLetGoAndADeeperOneIsRefused) {
     const std::string deeper = "holder_deeper.qbx", deepest = "holder_deepest.qbx";
-    WriteNested(deeper, kMaxDocumentDepth + 1);
-    WriteNested(deepest, kMaxDocumentDepth);
+    WriteNestedDocument(deeper, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
     DocumentOffset = 0;
     try {
         MainForm->openfile(deeper);

@@ -28,6 +28,9 @@ struct TDocumentExtent {
     // inside a std::string, and their bytes.
     size_t LongStrings = 0;
     uint64_t LongStringBytes = 0;
+
+    // Counts a string of a node: its text, or one of an entry's three.
+    void AddString(uint64_t length, bool ofEntry);
 };
 
 // The extent of the tree that bytes begins with; of a tree that cannot be

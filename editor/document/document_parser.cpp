@@ -56,15 +56,10 @@ uint8_t ReadNode(TByteReader& in, TDocumentNode& node) {
 // Steps over a node's fields as ReadNode reads them, keeping none but
 // their sizes.
 uint8_t SkipNode(TByteReader& in, TDocumentExtent& extent) {
-    const size_t inPlace = std::string().capacity();
     auto skipString = [&](bool ofEntry) {
         const auto length = static_cast<uint32_t>(in.Get<int32_t>());
         in.GetBytes(length);
-        (ofEntry ? extent.EntryStringBytes : extent.NodeTextBytes) += length;
-        if (length > inPlace) {
-            ++extent.LongStrings;
-            extent.LongStringBytes += length;
-        }
+        extent.AddString(length, ofEntry);
     };
     ++extent.Nodes;
     skipString(false);
@@ -100,6 +95,14 @@ void ReadSettings(TByteReader& in, TMenuDocument& doc) {
 }
 
 }  // namespace
+
+void TDocumentExtent::AddString(uint64_t length, bool ofEntry) {
+    (ofEntry ? EntryStringBytes : NodeTextBytes) += length;
+    if (length > std::string().capacity()) {
+        ++LongStrings;
+        LongStringBytes += length;
+    }
+}
 
 TDocumentExtent MeasureMenuDocument(std::string_view bytes) {
     TByteReader in(bytes);

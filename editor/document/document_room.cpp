@@ -1,7 +1,6 @@
 #include "editor/document/document_room.h"
 
 #include <cstring>
-#include <string>
 
 #include "classlib/core/address_space.h"
 #include "classlib/core/exceptions.h"
@@ -45,14 +44,6 @@ uint64_t TreeBytes(const TDocumentExtent& extent) {
            BlockBytes(3 * extent.Entries, extent.EntryStringBytes);
 }
 
-void CountString(TDocumentExtent& extent, size_t length, bool ofEntry) {
-    (ofEntry ? extent.EntryStringBytes : extent.NodeTextBytes) += length;
-    if (length > std::string().capacity()) {
-        ++extent.LongStrings;
-        extent.LongStringBytes += length;
-    }
-}
-
 }  // namespace
 
 TDocumentExtent ExtentOf(TMenuDocumentHolder& holder) {
@@ -61,12 +52,12 @@ TDocumentExtent ExtentOf(TMenuDocumentHolder& holder) {
     if (!root) return extent;
     for (TTreeNode* node = root->GetNext(); node; node = node->GetNext()) {
         ++extent.Nodes;
-        CountString(extent, node->Text().size(), false);
+        extent.AddString(node->Text().size(), false);
         if (node->ImageIndex() == 0) continue;
         ++extent.Entries;
         if (const auto* entry = static_cast<const TEntryData*>(node->Data())) {
             for (const char* s : {entry->Text, entry->LinkedFile, entry->LinkedPicture})
-                CountString(extent, s ? std::strlen(s) : 0, true);
+                extent.AddString(s ? std::strlen(s) : 0, true);
         }
     }
     return extent;

@@ -14,6 +14,7 @@
 #include "classlib/core/paths.h"
 #include "classlib/core/resstrings.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"
 #include "editor/document/test_holder_test.h"
@@ -287,20 +288,9 @@ TEST(MenuDocument, DamagedDocumentsAreRejected) {
 // the open document stays; one nested as deep as allowed opens, and goes
 // again when the next one is opened.
 TEST(MenuDocument, ADocumentNestedDeeperThanAnyMenuIsRefusedAndTheOpenDocumentStays) {
-    auto nested = [](int levels) {
-        Bytes b;
-        for (int i = 0; i < levels; ++i) {
-            Append(b, {0});
-            AppendString(b, "Level " + std::to_string(i + 1));
-            Append(b, {0, 0});
-        }
-        Bytes tail = FreshTail();
-        b.insert(b.end(), tail.begin(), tail.end());
-        return b;
-    };
     const std::string deep = TempName("deep"), deepest = TempName("deepest");
-    WriteBytes(deep, nested(kMaxDocumentDepth + 1));
-    WriteBytes(deepest, nested(kMaxDocumentDepth));
+    WriteNestedDocument(deep, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
 
     TTestHolder h;
     BuildSample(h);

@@ -194,6 +194,25 @@ TEST(DocumentMemory, ATreeReadFromADocumentKeepsLittlePerNode) {
     std::remove(file.c_str());
 }
 
+// Opening the file in the holder, which shows the sample, is refused with
+// the out-of-memory message before anything of the file's tree is made;
+// the holder keeps the sample.
+void ExpectRefusedAtOnce(const std::string& file) {
+    TTestHolder holder;
+    BuildSample(holder);
+    holder.MenuTree().SetSelected(holder.Root());  // as every open leaves it
+    const TMenuDocument open = CaptureMenuDocument(holder);
+    const long allocationsBefore = allocations;
+    try {
+        ReadMenuDocument(holder, file);
+        ADD_FAILURE() << file << " was read";
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(e.Message(), LoadStr(SOutOfMemory));
+    }
+    EXPECT_LT(allocations - allocationsBefore, 100) << "nothing of the tree is made";
+    EXPECT_EQ(CaptureMenuDocument(holder), open);
+}
+
 // A document is refused as too big for memory before its tree is built
 // when the address space left cannot take it, the open document kept; the
 // same document opens where there is room for it.
@@ -201,26 +220,16 @@ TEST(DocumentMemory, ADocumentTooBigForTheAddressSpaceLeftIsRefusedBeforeItIsBui
     const int entries = 50000;
     const std::string file = "too_big.qbx";
     WriteEntries(file, entries);
-    TTestHolder holder;
-    BuildSample(holder);
-    holder.MenuTree().SetSelected(holder.Root());
-    const TMenuDocument open = CaptureMenuDocument(holder);
     {
         // Room for the rest of the program and a few megabytes more: not
         // for 50,000 nodes, let alone a window's items of them.
         TAddressSpaceLimit limit(kRoomBesidesOpening + 4 * (uint64_t{1} << 20));
-        const long allocationsBefore = allocations;
-        try {
-            ReadMenuDocument(holder, file);
-            ADD_FAILURE() << "read with too little room";
-        } catch (const EOutOfMemory& e) {
-            EXPECT_EQ(e.Message(), LoadStr(SOutOfMemory));
-        }
-        EXPECT_LT(allocations - allocationsBefore, 100) << "nothing of the tree is made";
-        EXPECT_EQ(CaptureMenuDocument(holder), open);
+        ExpectRefusedAtOnce(file);
     }
     {
         TAddressSpaceLimit limit(kRoomBesidesOpening + (uint64_t{256} << 20));
+        TTestHolder holder;
+        BuildSample(holder);
         ASSERT_TRUE(ReadMenuDocument(holder, file));
         EXPECT_EQ(holder.MenuTree().Count(), entries + 2);
     }
@@ -246,19 +255,7 @@ TEST(DocumentMemory, FiveMillionNodesAreRefusedAtOnceByA32BitProgram) {
         tree += SerialiseMenuDocument(TMenuDocument{});
         std::ofstream(file, std::ios::binary) << tree;
     }
-    TTestHolder holder;
-    BuildSample(holder);
-    holder.MenuTree().SetSelected(holder.Root());
-    const TMenuDocument open = CaptureMenuDocument(holder);
-    const long allocationsBefore = allocations;
-    try {
-        ReadMenuDocument(holder, file);
-        ADD_FAILURE() << "five million nodes were read";
-    } catch (const EOutOfMemory& e) {
-        EXPECT_EQ(e.Message(), LoadStr(SOutOfMemory));
-    }
-    EXPECT_LT(allocations - allocationsBefore, 100) << "nothing of the tree is made";
-    EXPECT_EQ(CaptureMenuDocument(holder), open);
+    ExpectRefusedAtOnce(file);
     std::remove(file.c_str());
 }
 

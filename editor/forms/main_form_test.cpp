@@ -15,6 +15,7 @@
 #include "classlib/dialogs/dialogs.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/test_holder_test.h"
@@ -1114,24 +1115,13 @@ TEST_F(EditorTest, OpeningADocumentGivesEachTreeItemWholeInOneMessage) {
     EXPECT_EQ(shown.lParam, reinterpret_cast<LPARAM>(tree->Selected()));
 }
 
-// Categories each inside the one before, `levels` deep.
-void WriteNested(const std::string& file, int levels) {
-    TMenuDocument doc;
-    for (int i = 0; i < levels; ++i) {
-        TDocumentNode& node = doc.Nodes.emplace_back();
-        node.Level = i + 1;
-        node.Text = "Level " + std::to_string(i + 1);
-    }
-    std::ofstream(file, std::ios::binary) << SerialiseMenuDocument(doc);
-}
-
 // A document nested one level deeper than any menu may be is refused with
 // the reader's error, the open document kept; one as deep as allowed opens
 // into the tree's window, and File/New empties both again.
 TEST_F(EditorTest, TheDeepestDocumentOpensAndFileNewEmptiesItAgain) {
     const std::string deeper = "editor_deeper.qbx", deepest = "editor_deepest.qbx", kept = "editor_kept.qbx";
-    WriteNested(deeper, kMaxDocumentDepth + 1);
-    WriteNested(deepest, kMaxDocumentDepth);
+    WriteNestedDocument(deeper, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
     TTreeView* tree = MainForm->TreeView1;
     tree->HandleNeeded();
     auto windowItems = [tree] { return static_cast<int>(SendMessageA(tree->Handle(), TVM_GETCOUNT, 0, 0)); };
