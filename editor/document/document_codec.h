@@ -1,6 +1,6 @@
 // A menu document (.qbx) as bytes: the tree below the root in pre-order
-// with link tags, the end tag 99, the settings, the two fonts. Both
-// functions work on memory alone and keep no state between calls.
+// with link tags, the end tag 99, the settings, the two fonts. The
+// functions here work on memory alone and keep no state between calls.
 #pragma once
 #include <cstdint>
 #include <functional>
