@@ -1,8 +1,9 @@
 // Reading, replacing and writing menu documents of many entries, flat (all
-// in one category) and nested (categories of ten, ten deep and more). Each
-// case runs in a process of its own, so no case starts on a heap another
-// one left behind.
+// in one category) and nested (categories of ten, a hundred deep), and
+// the memory a tree read from a document holds. Each case runs in a process
+// of its own, so no case starts on a heap another one left behind.
 //   document_bench [entries...]   (default 10000 100000 1000000)
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -26,6 +27,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Bytes the C library's heap has handed out and not taken back, block
+// headers and rounding included (every allocation of this program, by new
+// or by malloc, comes from there).
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
@@ -44,10 +53,16 @@ void Flat(TTestHolder& holder, int entries) {
         holder.AddEntry(category, "Entry " + std::to_string(i), "Text of the entry", "setup.exe", "pics\\a.bmp");
 }
 
-// Every category holds nine entries and one subcategory, down to the end.
+// Every category holds nine entries and one subcategory, a hundred levels
+// down; then the next top-level category starts another such chain.
 void Nested(TTestHolder& holder, int entries) {
-    TTreeNode* category = holder.AddCategory(holder.Root(), "Level 0");
-    for (int i = 0, level = 0; i < entries; ++i) {
+    constexpr int kLevels = 100;
+    TTreeNode* category = nullptr;
+    for (int i = 0, level = kLevels; i < entries; ++i) {
+        if (level == kLevels) {
+            category = holder.AddCategory(holder.Root(), "Level 0");
+            level = 0;
+        }
         if (i % 10 == 9) {
             category = holder.AddCategory(category, "Level " + std::to_string(++level));
             continue;
@@ -71,10 +86,15 @@ void Measure(const std::string& shape, int entries) {
     const double write = Seconds(start);
     const double writeProcessor = ProcessorSeconds() - processorStart;
 
+    const size_t heapBefore = HeapInUse();
     TTestHolder holder;
     start = Clock::now();
     ReadMenuDocument(holder, file);
     const double read = Seconds(start);
+    // What the holder keeps of the document once it is read: the tree's
+    // nodes, their child lists, the entry records and their strings.
+    const double heldPerNode =
+        static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(holder.MenuTree().Count() - 1);
     start = Clock::now();
     ReadMenuDocument(holder, file);  // replaces the whole tree just read
     const double replace = Seconds(start);
@@ -106,6 +126,9 @@ void Measure(const std::string& shape, int entries) {
     std::printf("%-7s %7d entries, processor time: capture %.3f s, serialise %.3f s, parse %.3f s, build the tree "
                 "%.3f s\n",
                 shape.c_str(), entries, capture, serialise, parse, build);
+    std::printf("%-7s %7d entries, memory: %.0f bytes per node of the tree read (heap in use after the read less "
+                "before, over the nodes below the root)\n",
+                shape.c_str(), entries, heldPerNode);
 }
 
 // Runs one case in a new process of this program.

@@ -11,11 +11,16 @@
 //   wine_bench --start [runs]   only the runtime beside the bare program.
 //   wine_bench --emptying [larger entries...]   only File/New and File/Open
 //   after large documents.
+//   wine_bench --limits [too-big] [entries] [deep]   documents beyond what
+//   the programs take, each program started from this one as Explorer
+//   starts it (tools/large-documents.sh runs it from the 32-bit build);
+//   fails when one is not handled as it should be.
 // The line "build-file <name>" names the built executable for the script,
 // which compares the build with copying the same bytes.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
@@ -25,8 +30,12 @@
 #include "classlib/core/kernel_handle.h"
 #include "classlib/gui/callback_barrier.h"
 #include "classlib/gui/win32.h"
+
+#include <psapi.h>
+
 #include "classlib/platform/interaction.h"
 #include "editor/builder/exe_builder.h"
+#include "editor/document/document_codec.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/test_holder_test.h"
 
@@ -130,9 +139,10 @@ bool Painted(HWND window) {
 // Polls until `ready` holds, twice in a row so that a window caught
 // between being shown and being invalidated does not count as painted;
 // the seconds since `start`, or -1 when the process ended or gave up first.
-double SecondsUntil(double start, HANDLE process, const std::function<bool()>& ready) {
+double SecondsUntil(double start, HANDLE process, const std::function<bool()>& ready,
+                    double giveUpSeconds = kGiveUpMs / 1000.0) {
     int inARow = 0;
-    while (Now() - start < kGiveUpMs / 1000.0) {
+    while (Now() - start < giveUpSeconds) {
         if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return -1;
         inARow = ready() ? inARow + 1 : 0;
         if (inARow == 2) return Now() - start;
@@ -305,7 +315,8 @@ void LargeDocuments(const std::string& bin, const std::string& work, const std::
 // The editor started on a document, ended when this goes.
 class TRunningEditor {
 public:
-    TRunningEditor(const std::string& bin, const std::string& work, const std::string& document, int entries) {
+    TRunningEditor(const std::string& bin, const std::string& work, const std::string& document, int entries,
+                   double giveUpSeconds = kGiveUpMs / 1000.0) {
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION info{};
@@ -315,8 +326,11 @@ public:
         process_.Reset(info.hProcess);
         thread_.Reset(info.hThread);
         pid_ = info.dwProcessId;
-        if (SecondsUntil(Now(), Process(), [&] { return Shows([entries](int items) { return items >= entries; }); }) < 0)
+        const double start = Now();
+        if (SecondsUntil(start, Process(), [&] { return Shows([entries](int items) { return items >= entries; }); },
+                         giveUpSeconds) < 0)
             return;
+        shown_seconds_ = Now() - start;
         main_ = VisibleTopWindow(pid_, "TMainForm");
         tree_ = TreeViewOf(main_);
     }
@@ -330,6 +344,10 @@ public:
 
     bool Ready() const { return main_ && tree_; }
     HANDLE Process() const { return process_.Get(); }
+    DWORD ProcessId() const { return pid_; }
+    HWND Main() const { return main_; }
+    // Seconds from the start until the tree first showed the document.
+    double ShownSeconds() const { return shown_seconds_; }
     bool Shows(const std::function<bool(int)>& holds) const { return EditorTreePainted(pid_, holds); }
 
     // Clicks a point of the main window's client area by the messages a
@@ -365,6 +383,7 @@ private:
     TKernelHandle process_, thread_;
     DWORD pid_ = 0;
     HWND main_ = nullptr, tree_ = nullptr;
+    double shown_seconds_ = -1;
 };
 
 // Where the tool row's New and Open buttons are, in the main window.
@@ -372,6 +391,26 @@ constexpr POINT kNewButton{39, 13}, kOpenButton{111, 13};
 
 void PressOk(HWND dialog) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// Runs File/Open in the editor up to its file dialog, confirmed and naming
+// `file`; returns that dialog, for the caller to press its OK button;
+// nullptr when the editor did not get there.
+HWND FileOpenDialog(const TRunningEditor& editor, const std::string& file) {
+    editor.Click(kOpenButton.x, kOpenButton.y);
+    HWND box = editor.NextDialog();
+    if (!box) return nullptr;
+    PressOk(box);
+    HWND files = editor.NextDialog(box);
+    if (!files) return nullptr;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(files, nullptr), &info);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(info.hwndFocus, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()), SMTO_ABORTIFHUNG,
+                             5000, &result))
+        return nullptr;
+    return files;
 }
 
 // Seconds from confirming File/New in an editor that shows `document`
@@ -394,19 +433,8 @@ double OpenAfter(const std::string& bin, const std::string& work, const std::str
                  const std::string& next, int nextItems) {
     TRunningEditor editor(bin, work, document, entries);
     if (!editor.Ready()) return -1;
-    editor.Click(kOpenButton.x, kOpenButton.y);
-    HWND box = editor.NextDialog();
-    if (!box) return -1;
-    PressOk(box);
-    HWND files = editor.NextDialog(box);
+    HWND files = FileOpenDialog(editor, next);
     if (!files) return -1;
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(files, nullptr), &info);
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(info.hwndFocus, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(next.c_str()), SMTO_ABORTIFHUNG,
-                             5000, &result))
-        return -1;
     const double start = Now();
     PressOk(files);
     return SecondsUntil(start, editor.Process(),
@@ -450,11 +478,339 @@ void EmptyingLargeDocuments(const std::string& bin, const std::string& work, con
     else std::printf("  %-44s %7.3f s (goal: after 100,000 within 1 s)\n", what, opened);
 }
 
+// --- Documents too big for the address space, and deeper than any menu ------
+// (--limits; meant for the 32-bit build, the one we ship, whose programs
+// have 2 GB of address space.)
+
+constexpr double kLimitsGiveUpSeconds = 900;
+
+// Documents are written byte by byte here: far larger ones than a holder
+// in this program could hold.
+void AppendInt32(std::string& out, int32_t value) {
+    char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    out.append(bytes, 4);
+}
+
+void AppendString(std::string& out, const std::string& s) {
+    AppendInt32(out, static_cast<int32_t>(s.size()));
+    out += s;
+}
+
+void AppendCategory(std::string& out, char tag, const std::string& text) {
+    out += tag;
+    AppendString(out, text);
+    out.append(2, '\0');  // kind, selected
+}
+
+void AppendEntry(std::string& out, char tag, const std::string& text) {
+    out += tag;
+    AppendString(out, text);
+    out += '\1';
+    AppendString(out, "Text of the entry");
+    AppendString(out, "setup.exe");
+    AppendString(out, "");
+    out += '\0';
+}
+
+bool WriteTree(const std::string& file, const std::string& tree) {
+    const std::string rest = SerialiseMenuDocument(TMenuDocument{});  // the end tag, the settings, the fonts
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(tree.data(), 1, tree.size(), out) == tree.size() &&
+                         std::fwrite(rest.data(), 1, rest.size(), out) == rest.size();
+    return std::fclose(out) == 0 && written;
+}
+
+// One category holding nodes - 1 empty ones: 7 bytes a node.
+bool WriteMinimalNodes(const std::string& file, int nodes) {
+    std::string tree;
+    tree.reserve(static_cast<size_t>(nodes) * 7);
+    AppendCategory(tree, 0, "");
+    if (nodes > 1) AppendCategory(tree, 0, "");
+    for (int i = 2; i < nodes; ++i) AppendCategory(tree, 1, "");
+    return WriteTree(file, tree);
+}
+
+// One category holding the entries.
+bool WriteEntries(const std::string& file, int entries) {
+    std::string tree;
+    AppendCategory(tree, 0, "All");
+    for (int i = 0; i < entries; ++i) AppendEntry(tree, i == 0 ? 0 : 1, "Entry " + std::to_string(i));
+    return WriteTree(file, tree);
+}
+
+// Categories each inside the one before, `levels` deep.
+bool WriteNested(const std::string& file, int levels) {
+    std::string tree;
+    for (int i = 0; i < levels; ++i) AppendCategory(tree, 0, "Level " + std::to_string(i + 1));
+    return WriteTree(file, tree);
+}
+
+std::string Megabytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f MB", bytes / (1024.0 * 1024.0));
+    return text;
+}
+
+// The most memory the process has had in use at once, as Windows counts
+// it (Wine: the most the process has held in the machine's memory).
+std::string PeakMemory(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) return "peak memory unknown";
+    return "peak working set " + Megabytes(static_cast<double>(counters.PeakWorkingSetSize));
+}
+
+std::string TitleOf(HWND window) {
+    char title[512] = {};
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+// The longest text of the box's static controls: its message.
+std::string BoxText(HWND box) {
+    std::string text;
+    WindowSearch statics([&](HWND child) {
+        char t[1024] = {};
+        if (ClassOf(child) == "Static" && GetWindowTextA(child, t, sizeof t) > static_cast<int>(text.size())) text = t;
+        return false;
+    });
+    EnumChildWindows(box, SearchProc, reinterpret_cast<LPARAM>(&statics));
+    if (statics.error) std::rethrow_exception(statics.error);
+    return text;
+}
+
+// How a program ended, for the report.
+std::string EndOf(HANDLE process) {
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    char text[64];
+    std::snprintf(text, sizeof text, "ended with exit code 0x%08lX", static_cast<unsigned long>(code));
+    return text;
+}
+
+// A visible message box of the process other than `besides`, once it
+// shows its text; nullptr when the process ends or none comes in time.
+HWND MessageBoxOf(DWORD pid, HANDLE process, HWND besides, double giveUpSeconds) {
+    HWND box = nullptr;
+    SecondsUntil(
+        Now(), process,
+        [&] {
+            box = VisibleTopWindow(pid, "#32770");
+            return box && box != besides && !BoxText(box).empty();
+        },
+        giveUpSeconds);
+    return box && box != besides && IsWindow(box) ? box : nullptr;
+}
+
+struct TLimitsCheck {
+    std::string bin, work;
+    int failures = 0;
+
+    void Report(bool ok, const std::string& line) {
+        if (!ok) ++failures;
+        std::printf("  %s %s\n", ok ? "ok:    " : "FAILED:", line.c_str());
+        std::fflush(stdout);
+    }
+
+    // The editor shows small.qbx (3 entries), opens `document` through
+    // File/Open and answers the box that refuses it with `expected`; the
+    // editor then still shows small.qbx.
+    void RefusedKeepingTheOpenDocument(const std::string& what, const std::string& document,
+                                       const std::string& expected) {
+        const std::string small = work + "small.qbx";
+        TRunningEditor editor(bin, work, small, 5);
+        if (!editor.Ready()) return Report(false, what + ": the editor did not show small.qbx");
+        HWND files = FileOpenDialog(editor, document);
+        if (!files) return Report(false, what + ": the editor's file dialog did not come");
+        const double start = Now();
+        PressOk(files);
+        HWND box = MessageBoxOf(editor.ProcessId(), editor.Process(), files, kLimitsGiveUpSeconds);
+        const double seconds = Now() - start;
+        char took[32];
+        std::snprintf(took, sizeof took, "%.1f s", seconds);
+        if (!box) {
+            const bool ended = WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0;
+            return Report(false, what + ": no message box; after " + took + " the editor " +
+                                     (ended ? EndOf(editor.Process()) : "still runs") + " (" +
+                                     PeakMemory(editor.Process()) + ")");
+        }
+        const std::string text = BoxText(box);
+        const std::string memory = PeakMemory(editor.Process());
+        PressOk(box);
+        const bool kept =
+            SecondsUntil(Now(), editor.Process(), [&] {
+                return !IsWindowVisible(box) && editor.Shows([](int items) { return items == 5; }) &&
+                       TitleOf(editor.Main()) == "Vortel Quillory 1.1 - [small.qbx]";
+            }) >= 0;
+        Report(text == expected && kept, what + ": \"" + text + "\" after " + took + ", the open document " +
+                                             (kept ? "kept" : "NOT kept") + " (" + memory + ")");
+    }
+
+    // The editor started on `document` (as Windows starts a program for a
+    // document) shows the box refusing it with `expected`, then the empty
+    // document.
+    void RefusedAtStart(const std::string& what, const std::string& document, const std::string& expected) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        std::string line = "\"" + bin + "Quillory.exe\" \"" + document + "\"";
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &info))
+            return Report(false, what + ": the editor did not start");
+        TKernelHandle process(info.hProcess), thread(info.hThread);
+        const double start = Now();
+        HWND box = MessageBoxOf(info.dwProcessId, info.hProcess, nullptr, kLimitsGiveUpSeconds);
+        char took[32];
+        std::snprintf(took, sizeof took, "%.1f s", Now() - start);
+        if (!box) {
+            const bool ended = WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0;
+            const std::string report = what + ": no message box; after " + took + " the editor " +
+                                       (ended ? EndOf(info.hProcess) : "still runs") + " (" +
+                                       PeakMemory(info.hProcess) + ")";
+            TerminateProcess(info.hProcess, 1);
+            return Report(false, report);
+        }
+        const std::string text = BoxText(box);
+        const std::string memory = PeakMemory(info.hProcess);
+        PressOk(box);
+        const bool empty = SecondsUntil(Now(), info.hProcess, [&] {
+                               HWND main = VisibleTopWindow(info.dwProcessId, "TMainForm");
+                               return main && !IsWindowVisible(box) &&
+                                      EditorTreePainted(info.dwProcessId, [](int items) { return items == 1; }) &&
+                                      TitleOf(main) == "Vortel Quillory 1.1 - [noname.qbx]";
+                           }) >= 0;
+        TerminateProcess(info.hProcess, 0);
+        WaitForSingleObject(info.hProcess, 10000);
+        Report(text == expected && empty, what + ": \"" + text + "\" after " + took + ", then " +
+                                              (empty ? "the empty document" : "NOT the empty document") + " (" +
+                                              memory + ")");
+    }
+
+    // The editor started on `document` shows all its `items`; then File/New
+    // leaves the root alone and the editor goes on.
+    void OpensAndEmpties(const std::string& what, const std::string& document, int items) {
+        TRunningEditor editor(bin, work, document, items, kLimitsGiveUpSeconds);
+        if (!editor.Ready()) {
+            const bool ended = WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0;
+            std::string shown = "the editor " + EndOf(editor.Process());
+            if (!ended) {
+                HWND main = VisibleTopWindow(editor.ProcessId(), "TMainForm");
+                HWND tree = main ? TreeViewOf(main) : nullptr;
+                shown = "its tree shows " +
+                        std::to_string(tree ? static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0) +
+                        " items, its title \"" + (main ? TitleOf(main) : "") + "\"";
+            }
+            return Report(false, what + ": not shown whole; " + shown + " (" + PeakMemory(editor.Process()) + ")");
+        }
+        char shown[96];
+        std::snprintf(shown, sizeof shown, "%d items shown after %.1f s (", items, editor.ShownSeconds());
+        const std::string memory = PeakMemory(editor.Process());
+        editor.Click(kNewButton.x, kNewButton.y);
+        HWND box = editor.NextDialog();
+        if (!box) return Report(false, what + ": " + shown + memory + "), File/New asked nothing");
+        const double start = Now();
+        PressOk(box);
+        const double emptied = SecondsUntil(
+            start, editor.Process(), [&] { return editor.Shows([](int n) { return n == 1; }); }, kLimitsGiveUpSeconds);
+        char after[64];
+        std::snprintf(after, sizeof after, "), File/New after %.1f s", emptied);
+        Report(emptied >= 0, what + ": " + shown + memory +
+                                 (emptied >= 0 ? after : "), File/New: the editor " + EndOf(editor.Process())));
+    }
+
+    // A menu executable carrying `document` starts (answering the box it
+    // shows first with `box`, when not empty) and quits cleanly.
+    void MenuStartsAndQuits(const std::string& what, const std::string& document, const std::string& expectedBox) {
+        const std::string exe = work + "limits.exe";
+        TRecordedBoxes built;
+        if (!CreateExeFromTemplate(bin + "Playstub.dat", document, exe))
+            return Report(false, what + ": building failed: " + built.Last);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        std::string line = "\"" + exe + "\"";
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &info))
+            return Report(false, what + ": the menu did not start");
+        TKernelHandle process(info.hProcess), thread(info.hThread);
+        std::string shown;
+        if (!expectedBox.empty()) {
+            HWND box = MessageBoxOf(info.dwProcessId, info.hProcess, nullptr, kLimitsGiveUpSeconds);
+            shown = box ? BoxText(box) : "(none)";
+            if (box) PressOk(box);
+        }
+        HWND player = nullptr;
+        SecondsUntil(
+            Now(), info.hProcess,
+            [&] {
+                player = VisibleTopWindow(info.dwProcessId, "TPlayForm");
+                return player && PaintedWithChildren(player);
+            },
+            kLimitsGiveUpSeconds);
+        if (!player) {
+            TerminateProcess(info.hProcess, 1);
+            return Report(false, what + ": no player window; the menu " + EndOf(info.hProcess));
+        }
+        PostMessageA(player, WM_CLOSE, 0, 0);
+        const bool ended = WaitForSingleObject(info.hProcess, static_cast<DWORD>(kLimitsGiveUpSeconds * 1000)) ==
+                           WAIT_OBJECT_0;
+        DWORD code = 1;
+        GetExitCodeProcess(info.hProcess, &code);
+        if (!ended) TerminateProcess(info.hProcess, 1);
+        Report(ended && code == 0 && shown == expectedBox,
+               what + (expectedBox.empty() ? "" : ": \"" + shown + "\"") + ": the player showed and " +
+                   (ended ? EndOf(info.hProcess) : "did not end"));
+        DeleteFileA(exe.c_str());
+    }
+};
+
+// The editor and the runtime on documents beyond what they take: too big
+// for the address space (refused with the out-of-memory message, the open
+// document kept), 2 M entries (shown whole), nested deeper than the limit
+// (refused as damaged) and as deep as it allows (emptied by File/New,
+// quit from a menu executable). Returns the failures.
+int CheckLimits(const std::string& bin, const std::string& work, const std::vector<std::string>& parts) {
+    auto wanted = [&parts](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    TLimitsCheck check{bin, work};
+    std::printf("Documents beyond the limits, in the %d-bit editor and runtime:\n", static_cast<int>(sizeof(void*) * 8));
+    WriteFlatDocument(work + "small.qbx", 3);
+    const std::string outOfMemory = "Zu wenig Arbeitsspeicher.";
+    const std::string damaged = "Ung\xFCltiges Stream-Format.";
+    const std::string document = work + "limits.qbx";
+    if (sizeof(void*) == 4 && wanted("too-big")) {
+        for (int nodes : {10000000, 43000000}) {
+            WriteMinimalNodes(document, nodes);
+            const std::string what =
+                std::to_string(nodes) + " minimal nodes (" + std::to_string(nodes * 7 / 1000000) + " MB)";
+            check.RefusedKeepingTheOpenDocument(what + " by File/Open", document, outOfMemory);
+            check.RefusedAtStart(what + " named at the start", document, outOfMemory);
+        }
+    }
+    if (wanted("entries")) {
+        WriteEntries(document, 2000000);
+        check.OpensAndEmpties("2,000,000 entries in one category", document, 2000002);
+    }
+    if (wanted("deep")) {
+        WriteNested(document, 100000);
+        check.RefusedKeepingTheOpenDocument("100,000 levels", document, damaged);
+        check.MenuStartsAndQuits("a menu 100,000 levels deep", document, damaged);
+        WriteNested(document, kMaxDocumentDepth);
+        check.OpensAndEmpties(std::to_string(kMaxDocumentDepth) + " levels", document, kMaxDocumentDepth + 1);
+        check.MenuStartsAndQuits("a menu " + std::to_string(kMaxDocumentDepth) + " levels deep", document, "");
+    }
+    DeleteFileA(document.c_str());
+    DeleteFileA((work + "small.qbx").c_str());
+    return check.failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool startOnly = argc > 1 && std::string(argv[1]) == "--start";
     const bool emptyingOnly = argc > 1 && std::string(argv[1]) == "--emptying";
+    const bool limitsOnly = argc > 1 && std::string(argv[1]) == "--limits";
     const int entries = argc > 1 && !startOnly && !emptyingOnly ? std::max(1, std::atoi(argv[1])) : 10000;
     std::vector<int> larger;
     for (int i = 2; i < argc && !startOnly; ++i) larger.push_back(std::max(1, std::atoi(argv[i])));
@@ -463,6 +819,7 @@ int main(int argc, char** argv) {
     const std::string work = bin + "bench\\";
     CreateDirectoryA(work.c_str(), nullptr);
     CopyFileA((bin + "Pixwell.dll").c_str(), (work + "Pixwell.dll").c_str(), FALSE);
+    if (limitsOnly) return CheckLimits(bin, work, std::vector<std::string>(argv + 2, argv + argc)) == 0 ? 0 : 1;
     if (emptyingOnly) {
         EmptyingLargeDocuments(bin, work, larger, entries);
         return 0;

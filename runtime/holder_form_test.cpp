@@ -12,11 +12,15 @@
 #include "classlib/comctrls/comctrls.h"
 #include "classlib/comctrls/imagelist_gdi.h"
 #include "classlib/core/color.h"
+#include "classlib/core/exceptions.h"
+#include "classlib/core/resstrings.h"
 #include "classlib/core/treenodes.h"
 #include "classlib/dialogs/dialogs.h"
 #include "classlib/gui/application.h"
 #include "classlib/testing/gui_testing.h"
 #include "editor/document/document_binding.h"
+#include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/sample_document_test.h"
@@ -269,6 +273,40 @@ TEST_F(HolderFormTest, TheHiddenHolderReadsItsColoursWithoutWindowsAndAWindowGet
     EXPECT_EQ(SendMessageA(MainForm->PrismColorComboBox3->Handle(), CB_GETCURSEL, 0, 0), 16);
     EXPECT_EQ(SendMessageA(MainForm->PrismColorComboBox1->Handle(), CB_GETCURSEL, 0, 0), 15);
     EXPECT_EQ(SendMessageA(MainForm->PrismColorComboBox2->Handle(), CB_GETCURSEL, 0, 0), 9);
+}
+
+// A menu nested one level deeper than any menu may be is refused as a
+// damaged one; one as deep as allowed fills the player's tree, whose
+// window lets it go again as when the menu ends.
+TEST_F(HolderFormTest, AMenuAsDeepAsAllowedIsShownAndLetGoAndADeeperOneIsRefused) {
+    const std::string deeper = "holder_deeper.qbx", deepest = "holder_deepest.qbx";
+    WriteNestedDocument(deeper, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
+    DocumentOffset = 0;
+    try {
+        MainForm->openfile(deeper);
+        ADD_FAILURE() << "a menu " << kMaxDocumentDepth + 1 << " levels deep was read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), LoadStr(SInvalidImage));
+    }
+    EXPECT_EQ(MainForm->MenuTree().Count(), 1);
+
+    MainForm->openfile(deepest);
+    EXPECT_EQ(MainForm->MenuTree().Count(), kMaxDocumentDepth + 1);
+    TTreeView* shown = PlayForm->TreeView1;
+    shown->HandleNeeded();
+    MainForm->PreViewBtnClick(nullptr);
+    // The tab's category is not shown: its subtree is.
+    EXPECT_EQ(SendMessageA(shown->Handle(), TVM_GETCOUNT, 0, 0), kMaxDocumentDepth - 1);
+    // A new window: the old one goes with all its items.
+    shown->SetBorderStyle(bsNone);
+    shown->HandleNeeded();
+    EXPECT_EQ(SendMessageA(shown->Handle(), TVM_GETCOUNT, 0, 0), kMaxDocumentDepth - 1);
+    shown->SetBorderStyle(bsSingle);
+    TTestHolder empty;
+    PlayForm->ApplyDocument(empty);
+    EXPECT_EQ(SendMessageA(shown->Handle(), TVM_GETCOUNT, 0, 0), 0);
+    for (const std::string& file : {deeper, deepest}) std::remove(file.c_str());
 }
 
 // The pixels of one image of a list, drawn on white.

@@ -1,7 +1,5 @@
 #include "classlib/core/treenodes.h"
 
-#include <algorithm>
-
 #include "classlib/core/class_builder.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/core/resstrings.h"
@@ -28,7 +26,61 @@ TTreeNode* NextInSubtree(TTreeNode* node, const TTreeNode* top) {
     return nullptr;
 }
 
+// Below this many children a list keeps no free slots at its front.
+constexpr size_t kFrontSlotsFrom = 16;
+
 }  // namespace
+
+// -------------------------------------------------------- TTreeNodeChildren
+
+TTreeNodeChildren::~TTreeNodeChildren() {
+    // A tree frees its nodes before it goes; only a node freed while still
+    // holding children (a failure on the way) gets here with any.
+    if (!block_) return;
+    for (size_t i = block_->first; i < block_->items.size(); ++i) TOwned<TTreeNode> child(block_->items[i]);
+}
+
+void TTreeNodeChildren::Insert(size_t index, TTreeNode* node) {
+    if (!block_) {
+        auto block = std::make_unique<TBlock>();
+        block->items.push_back(node);
+        block_ = std::move(block);
+        return;
+    }
+    std::vector<TTreeNode*>& items = block_->items;
+    size_t& first = block_->first;
+    if (index == 0 && first == 0 && items.size() >= kFrontSlotsFrom) {
+        // As many free slots in front as there are children, so that adding
+        // at the front stays cheap however often it is done.
+        std::vector<TTreeNode*> spread(items.size(), nullptr);
+        spread.reserve(2 * items.size() + 1);
+        spread.insert(spread.end(), items.begin(), items.end());
+        first = items.size();
+        items.swap(spread);
+    }
+    if (index == 0 && first > 0) items[--first] = node;
+    else items.insert(items.begin() + static_cast<std::ptrdiff_t>(first + index), node);
+}
+
+TTreeNode* TTreeNodeChildren::Take(size_t index) noexcept {
+    std::vector<TTreeNode*>& items = block_->items;
+    size_t& first = block_->first;
+    TTreeNode* node = items[first + index];
+    if (Size() == 1) {
+        block_.reset();
+    } else if (index == 0) {
+        items[first++] = nullptr;
+        // The free slots are given up once they outnumber the children
+        // twice: moving those costs less than the removals that made them.
+        if (first >= kFrontSlotsFrom && first > 2 * (items.size() - first)) {
+            items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+            first = 0;
+        }
+    } else {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + index));
+    }
+    return node;
+}
 
 // ---------------------------------------------------------------- TTreeNode
 
@@ -112,11 +164,11 @@ TTreeNode* TTreeNode::Parent() const {
 }
 
 TTreeNode* TTreeNode::getFirstChild() const {
-    return children_.empty() ? nullptr : children_.front().get();
+    return children_.Front();
 }
 
 TTreeNode* TTreeNode::GetLastChild() const {
-    return children_.empty() ? nullptr : children_.back().get();
+    return children_.Back();
 }
 
 int TTreeNode::Index() const {
@@ -152,7 +204,7 @@ TTreeNode* TTreeNode::GetPrev() const {
 
 TTreeNode* TTreeNode::Item(int index) const {
     if (index < 0 || index >= Count()) RaiseIndexError(index);
-    return children_[static_cast<size_t>(index)].get();
+    return children_[static_cast<size_t>(index)];
 }
 
 int TTreeNode::AbsoluteIndex() const {
@@ -187,8 +239,8 @@ void TTreeNode::Delete() {
 
 void TTreeNode::DeleteChildren() {
     std::vector<TTreeNode*> children;
-    children.reserve(children_.size());
-    for (const auto& child : children_) children.push_back(child.get());
+    children.reserve(children_.Size());
+    for (TTreeNode* child = children_.Front(); child; child = child->next_sibling_) children.push_back(child);
     owner_->DeleteNodes(children);
 }
 
@@ -252,7 +304,7 @@ void TTreeNodes::BeforeDestruction() {
 }
 
 void TTreeNodes::RemoveAllQuietly() noexcept {
-    if (root_->children_.empty()) return;
+    if (root_->children_.Empty()) return;
     try {
         Clear();
     } catch (...) {
@@ -286,17 +338,18 @@ void TTreeNodes::Place(TTreeNode* relative, TNodeAttachMode mode, TTreeNode*& pa
         index = 0;
         break;
     case naInsert:
-        index = relative ? static_cast<size_t>(relative->Index()) : parent->children_.size();
+        index = relative ? PlaceAmongSiblings(relative) : parent->children_.Size();
         break;
     default:
-        index = parent->children_.size();
+        index = parent->children_.Size();
         break;
     }
 }
 
 TTreeNode* TTreeNodes::Link(TOwned<TTreeNode> node, TTreeNode* parent, size_t index) {
     TTreeNode* raw = node.get();
-    parent->children_.insert(parent->children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+    parent->children_.Insert(index, raw);
+    node.release();  // the list owns it now
     JoinSiblings(parent, index);
     raw->parent_ = parent;
     raw->linked_ = true;
@@ -394,21 +447,20 @@ void TTreeNodes::MoveNode(TTreeNode* node, TTreeNode* destination, TNodeAttachMo
         if (p == node) throw EInvalidOperation(kMoveIntoOwnSubtree);
     if (mode == naInsert && destination == node) return;
 
-    // The new place first: should that fail, nothing has changed.
-    auto& to = parent->children_;
-    size_t index = to.size();
+    // The new place first, held by no node: should that fail, nothing has
+    // changed.
+    TTreeNodeChildren& to = parent->children_;
+    size_t index = to.Size();
     if (mode == naAddFirst || mode == naAddChildFirst) index = 0;
-    else if (mode == naInsert && destination) index = static_cast<size_t>(destination->Index());
-    to.insert(to.begin() + static_cast<std::ptrdiff_t>(index), TOwned<TTreeNode>());
+    else if (mode == naInsert && destination) index = PlaceAmongSiblings(destination);
+    const size_t at = PlaceAmongSiblings(node);
+    to.Insert(index, nullptr);
 
-    auto& from = node->parent_->children_;
-    auto it = std::find_if(from.begin(), from.end(), [node](const auto& c) { return c.get() == node; });
-    const auto at = static_cast<size_t>(it - from.begin());
-    TOwned<TTreeNode> owned = std::move(*it);
-    from.erase(it);
+    TTreeNodeChildren& from = node->parent_->children_;
+    from.Take(&from == &to && index <= at ? at + 1 : at);
     SeparateSiblings(node);
     if (&from == &to && at < index) --index;
-    to[index] = std::move(owned);
+    to.Put(index, node);
     JoinSiblings(parent, index);
     node->parent_ = parent;
     if (owner_) owner_->NodeMoved(node);
@@ -422,8 +474,8 @@ void TTreeNodes::Delete(TTreeNode* node) {
 
 void TTreeNodes::Clear() {
     std::vector<TTreeNode*> top;
-    top.reserve(root_->children_.size());
-    for (const auto& node : root_->children_) top.push_back(node.get());
+    top.reserve(root_->children_.Size());
+    for (TTreeNode* node = root_->children_.Front(); node; node = node->next_sibling_) top.push_back(node);
     DeleteNodes(top);
 }
 
@@ -485,13 +537,7 @@ void TTreeNodes::FinishNode(TTreeNode* node, std::exception_ptr& error) {
 }
 
 void TTreeNodes::Unlink(TTreeNode* node) {
-    // Deletion takes children from the front; a single node may be anywhere.
-    auto& siblings = node->parent_->children_;
-    auto it = siblings.back().get() == node
-                  ? siblings.end() - 1
-                  : std::find_if(siblings.begin(), siblings.end(), [node](const auto& c) { return c.get() == node; });
-    TOwned<TTreeNode> owned = std::move(*it);
-    siblings.erase(it);
+    TOwned<TTreeNode> owned(node->parent_->children_.Take(PlaceAmongSiblings(node)));
     SeparateSiblings(node);
     node->linked_ = false;
     --count_;
@@ -504,12 +550,32 @@ void TTreeNodes::Unlink(TTreeNode* node) {
 }
 
 void TTreeNodes::JoinSiblings(TTreeNode* parent, size_t index) {
-    const auto& siblings = parent->children_;
-    TTreeNode* node = siblings[index].get();
-    node->prev_sibling_ = index > 0 ? siblings[index - 1].get() : nullptr;
-    node->next_sibling_ = index + 1 < siblings.size() ? siblings[index + 1].get() : nullptr;
+    const TTreeNodeChildren& siblings = parent->children_;
+    TTreeNode* node = siblings[index];
+    node->prev_sibling_ = index > 0 ? siblings[index - 1] : nullptr;
+    node->next_sibling_ = index + 1 < siblings.Size() ? siblings[index + 1] : nullptr;
     if (node->prev_sibling_) node->prev_sibling_->next_sibling_ = node;
     if (node->next_sibling_) node->next_sibling_->prev_sibling_ = node;
+}
+
+size_t TTreeNodes::PlaceAmongSiblings(const TTreeNode* node) {
+    // Deletion takes children from the front, appending adds at the back;
+    // a node elsewhere is counted from its nearer end.
+    const TTreeNodeChildren& siblings = node->parent_->children_;
+    if (siblings.Front() == node) return 0;
+    const size_t last = siblings.Size() - 1;
+    if (siblings[last] == node) return last;
+    size_t before = 0, after = 0;
+    const TTreeNode* back = node;
+    const TTreeNode* ahead = node;
+    for (;;) {
+        back = back->prev_sibling_;
+        if (!back) return before;
+        ++before;
+        ahead = ahead->next_sibling_;
+        if (!ahead) return last - after;
+        ++after;
+    }
 }
 
 void TTreeNodes::SeparateSiblings(TTreeNode* node) {

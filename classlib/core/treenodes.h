@@ -3,8 +3,8 @@
 // into a control through TTreeNodesOwner.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +51,44 @@ public:
     virtual bool EditNodeText(TTreeNode* node) { return false; }
 };
 
+// The children of a tree node, in order; it owns them. A leaf's list is a
+// null pointer: the first child allocates it and the last one to leave
+// frees it. Taking a child from either end, and adding one at either end,
+// takes constant time (amortised), so emptying a list from the front is
+// linear; elsewhere the later children move up or down by one.
+class TTreeNodeChildren {
+public:
+    TTreeNodeChildren() = default;
+    ~TTreeNodeChildren();
+    TTreeNodeChildren(const TTreeNodeChildren&) = delete;
+    TTreeNodeChildren& operator=(const TTreeNodeChildren&) = delete;
+
+    bool Empty() const { return !block_; }
+    size_t Size() const { return block_ ? block_->items.size() - block_->first : 0; }
+    TTreeNode* operator[](size_t index) const { return block_->items[block_->first + index]; }
+    TTreeNode* Front() const { return block_ ? (*this)[0] : nullptr; }
+    TTreeNode* Back() const { return block_ ? block_->items.back() : nullptr; }
+
+    // Takes node in at index (0..Size()) and owns it from then on. Raises
+    // std::bad_alloc when memory runs out, changing nothing.
+    void Insert(size_t index, TTreeNode* node);
+    // Replaces the child at index, which the list then owns (the one there
+    // is the caller's).
+    void Put(size_t index, TTreeNode* node) { block_->items[block_->first + index] = node; }
+    // Takes the child at index out and hands it to the caller; allocates
+    // nothing.
+    TTreeNode* Take(size_t index) noexcept;
+
+private:
+    // The children are items[first..]; the slots before them are free, so
+    // that the front can be taken and given without moving the rest.
+    struct TBlock {
+        size_t first = 0;
+        std::vector<TTreeNode*> items;
+    };
+    std::unique_ptr<TBlock> block_;
+};
+
 class TTreeNode : public TPersistent {
     DECLARE_CLASS(TTreeNode, TPersistent)
 public:
@@ -90,12 +128,12 @@ public:
     TTreeNode* getPrevSibling() const;
     TTreeNode* GetNext() const;
     TTreeNode* GetPrev() const;
-    int Count() const { return static_cast<int>(children_.size()); }
+    int Count() const { return static_cast<int>(children_.Size()); }
     TTreeNode* Item(int index) const;  // EListError outside 0..Count()-1
     int Index() const;                 // among its siblings
     int AbsoluteIndex() const;         // in pre-order over the forest
     int Level() const;                 // 0 for top-level nodes
-    bool HasChildren() const { return !children_.empty(); }
+    bool HasChildren() const { return !children_.Empty(); }
     // The first top-level node (and not being deleted).
     bool IsFirstNode() const;
 
@@ -123,9 +161,8 @@ private:
 
     TTreeNodes* owner_;
     TTreeNode* parent_ = nullptr;  // the hidden root above top-level nodes
-    // A deque, so that deleting a run of children from the front is linear;
-    // the siblings are linked besides, so that navigation needs no search.
-    std::deque<TOwned<TTreeNode>> children_;
+    // The siblings are linked besides, so that navigation needs no search.
+    TTreeNodeChildren children_;
     TTreeNode* prev_sibling_ = nullptr;
     TTreeNode* next_sibling_ = nullptr;
     std::string text_;
@@ -215,6 +252,8 @@ private:
     void Unlink(TTreeNode* node);
     // Links children_[index] of parent with its neighbours there.
     static void JoinSiblings(TTreeNode* parent, size_t index);
+    // Where node stands among its parent's children.
+    static size_t PlaceAmongSiblings(const TTreeNode* node);
     // Takes node out of its siblings' links (not out of children_).
     static void SeparateSiblings(TTreeNode* node);
     void ReleaseRemoved();

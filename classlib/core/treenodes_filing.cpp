@@ -56,7 +56,7 @@ void TTreeNodes::DefineProperties(TFiler* filer) {
 
 void TTreeNodes::WriteData(TStream& stream) const {
     std::string out;
-    AppendLittleEndian<int32_t>(out, static_cast<int32_t>(root_->children_.size()));
+    AppendLittleEndian<int32_t>(out, static_cast<int32_t>(root_->children_.Size()));
     for (const TTreeNode* node = GetFirstNode(); node; node = node->GetNext()) {
         const std::string& text = node->Text();
         if (text.size() > 255) throw EWriteError(Format(kTextTooLong, {text.substr(0, 32)}));

@@ -252,6 +252,108 @@ TEST(TreeNodes, MoveIntoOwnSubtreeIsRefused) {
     EXPECT_TRUE(t.owner.Log.empty());
 }
 
+// A parent's children stay in order and linked through every way of
+// adding, moving and deleting them, at the ends and in between, as their
+// number grows and shrinks; checked against a plain list of their texts.
+TEST(TreeNodes, ChildrenStayInOrderThroughEveryChange) {
+    TOwned<TTreeNodes> nodes = MakeOwned<TTreeNodes>();
+    TTreeNode* parent = nodes->Add(nullptr, "parent");
+    TTreeNode* other = nodes->Add(nullptr, "other");
+    Strings expected;
+    uint32_t random = 12345;
+    auto pick = [&](size_t n) {
+        random = random * 1103515245u + 12345u;
+        return static_cast<size_t>((random >> 8) % n);
+    };
+    int made = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const size_t count = expected.size();
+        // Mostly growing for the first half, mostly shrinking after.
+        const bool grow = count == 0 || pick(100) < (step < 2000 ? 70u : 30u);
+        if (grow) {
+            const std::string text = std::to_string(made++);
+            const size_t at = count ? pick(count) : 0;
+            switch (pick(5)) {
+            case 0: nodes->AddChildFirst(parent, text); expected.insert(expected.begin(), text); break;
+            case 1: nodes->AddChild(parent, text); expected.push_back(text); break;
+            case 2:
+                if (count == 0) continue;
+                nodes->Insert(parent->Item(static_cast<int>(at)), text);
+                expected.insert(expected.begin() + static_cast<long>(at), text);
+                break;
+            case 3:  // back from the other parent, at the front
+                nodes->AddChild(other, text)->MoveTo(parent, naAddChildFirst);
+                expected.insert(expected.begin(), text);
+                break;
+            default:
+                nodes->AddChild(other, text)->MoveTo(parent, naAddChild);
+                expected.push_back(text);
+                break;
+            }
+        } else {
+            const size_t at = pick(count), to = pick(count);
+            TTreeNode* node = parent->Item(static_cast<int>(at));
+            const std::string text = node->Text();
+            switch (pick(5)) {
+            case 0: node->Delete(); expected.erase(expected.begin() + static_cast<long>(at)); break;
+            case 1: parent->getFirstChild()->Delete(); expected.erase(expected.begin()); break;
+            case 2: parent->GetLastChild()->Delete(); expected.pop_back(); break;
+            case 3: {  // just before another sibling
+                TTreeNode* before = parent->Item(static_cast<int>(to));
+                node->MoveTo(before, naInsert);
+                if (node == before) break;
+                expected.erase(expected.begin() + static_cast<long>(at));
+                expected.insert(expected.begin() + static_cast<long>(at < to ? to - 1 : to), text);
+                break;
+            }
+            default:  // away to the other parent
+                node->MoveTo(other, naAddChild);
+                expected.erase(expected.begin() + static_cast<long>(at));
+                break;
+            }
+        }
+        ASSERT_EQ(parent->Count(), static_cast<int>(expected.size())) << "step " << step;
+        if (step % 50 != 0 && expected.size() > 40) continue;  // checking all is quadratic
+        Strings linked, indexed;
+        for (TTreeNode* n = parent->getFirstChild(); n; n = n->getNextSibling()) linked.push_back(n->Text());
+        for (int i = 0; i < parent->Count(); ++i) {
+            ASSERT_EQ(parent->Item(i)->Index(), i) << "step " << step;
+            indexed.push_back(parent->Item(i)->Text());
+        }
+        ASSERT_EQ(linked, expected) << "step " << step;
+        ASSERT_EQ(indexed, expected) << "step " << step;
+        Strings backwards(expected.rbegin(), expected.rend()), walked;
+        for (TTreeNode* n = parent->GetLastChild(); n; n = n->getPrevSibling()) walked.push_back(n->Text());
+        ASSERT_EQ(walked, backwards) << "step " << step;
+    }
+    EXPECT_EQ(nodes->Count(), 2 + parent->Count() + other->Count());
+}
+
+// Adding at either end of many siblings, moving the first to the end and
+// deleting at either end take constant time each: with a move of the
+// other siblings per step, 300,000 siblings would take minutes.
+TEST(TreeNodes, ManySiblingsAreAddedMovedAndDeletedAtEitherEndInLinearTime) {
+    const auto start = std::chrono::steady_clock::now();
+    TOwned<TTreeNodes> nodes = MakeOwned<TTreeNodes>();
+    TTreeNode* parent = nodes->Add(nullptr, "parent");
+    const int count = 300000;
+    for (int i = 0; i < count; ++i) {
+        if (i % 2) nodes->AddChildFirst(parent, std::to_string(i));
+        else nodes->AddChild(parent, std::to_string(i));
+    }
+    EXPECT_EQ(parent->getFirstChild()->Text(), std::to_string(count - 1));
+    EXPECT_EQ(parent->GetLastChild()->Text(), std::to_string(count - 2));
+    // Every child once from the front to the back leaves them as they were.
+    for (int i = 0; i < count; ++i) parent->getFirstChild()->MoveTo(parent, naAddChild);
+    EXPECT_EQ(parent->getFirstChild()->Text(), std::to_string(count - 1));
+    EXPECT_EQ(parent->Item(count / 2)->Text(), "0");
+    EXPECT_EQ(parent->Item(count / 2 + 1)->Text(), "2");
+    for (int i = 0; i < count; ++i) (i % 2 ? parent->getFirstChild() : parent->GetLastChild())->Delete();
+    EXPECT_FALSE(parent->HasChildren());
+    EXPECT_EQ(nodes->Count(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 // ------------------------------------------------------------- deletion
 
 TEST(TreeNodesDeletion, SubtreeChildrenFirstWhileIntact) {

@@ -226,6 +226,32 @@ TEST(DocumentCodec, DamagedTreesAreRejectedWithTheirOwnMessages) {
     EXPECT_EQ(message, LoadStr(SEndOfFile));
 }
 
+// Categories each the first child of the one before, `levels` deep, then
+// climbing back `climbs` levels.
+std::string NestedTree(int levels, int climbs = 0) {
+    std::string tree;
+    for (int i = 0; i < levels; ++i) tree += std::string("\x00\x01\x00\x00\x00" "c" "\x00\x00", 8);
+    return tree + std::string(static_cast<size_t>(climbs), '\x02');
+}
+
+// A tree may nest as deep as kMaxDocumentDepth levels, again and again;
+// one level deeper is no menu but a damaged document.
+TEST(DocumentCodec, TreesNestedDeeperThanAnyMenuAreRejectedAsDamaged) {
+    const std::string tail = SerialiseMenuDocument(TMenuDocument{});
+    const std::string deepest = NestedTree(kMaxDocumentDepth, kMaxDocumentDepth);
+    const TMenuDocument doc = ParseMenuDocument(deepest + deepest + tail);
+    ASSERT_EQ(doc.Nodes.size(), 2u * kMaxDocumentDepth);
+    EXPECT_EQ(doc.Nodes[kMaxDocumentDepth - 1].Level, kMaxDocumentDepth);
+    EXPECT_EQ(doc.Nodes[kMaxDocumentDepth].Level, 1);
+    EXPECT_EQ(doc.Nodes.back().Level, kMaxDocumentDepth);
+
+    std::string message;
+    EXPECT_EQ(RaisedCode(NestedTree(kMaxDocumentDepth + 1) + tail, &message), 100);
+    EXPECT_EQ(message, LoadStr(SInvalidImage));
+    EXPECT_EQ(RaisedCode(deepest + NestedTree(kMaxDocumentDepth + 1) + tail, &message), 100);
+    EXPECT_EQ(message, LoadStr(SInvalidImage));
+}
+
 TEST(DocumentCodec, UnknownTagsAndClimbsAboveTheRootAreSkipped) {
     TTestHolder sample;
     BuildSample(sample);

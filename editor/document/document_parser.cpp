@@ -32,8 +32,10 @@ void WalkTree(TByteReader& in, TVisit&& visitNode) {
             continue;
         }
         if (tag != TagFirstChild && tag != TagNextSibling) continue;  // unknown tags are skipped
-        // A sibling of the root would stand outside the menu tree.
+        // A sibling of the root would stand outside the menu tree; a tree
+        // deeper than any menu is taken for a damaged one.
         if (tag == TagNextSibling && level == 0) RaiseDamagedDocument();
+        if (tag == TagFirstChild && level == kMaxDocumentDepth) RaiseDamagedDocument();
         level = tag == TagFirstChild ? level + 1 : level;
         last = visitNode(level);
     }
@@ -51,33 +53,23 @@ uint8_t ReadNode(TByteReader& in, TDocumentNode& node) {
     return in.GetUntested<uint8_t>();
 }
 
-// Steps over a node's fields as ReadNode reads them, keeping none.
-uint8_t SkipNode(TByteReader& in) {
-    auto skipString = [&] { in.GetBytes(static_cast<uint32_t>(in.Get<int32_t>())); };
-    skipString();
+// Steps over a node's fields as ReadNode reads them, keeping none but
+// their sizes.
+uint8_t SkipNode(TByteReader& in, TDocumentExtent& extent) {
+    auto skipString = [&](bool ofEntry) {
+        const auto length = static_cast<uint32_t>(in.Get<int32_t>());
+        in.GetBytes(length);
+        extent.AddString(length, ofEntry);
+    };
+    ++extent.Nodes;
+    skipString(false);
     if (in.GetUntested<uint8_t>() != 0) {
-        skipString();
-        skipString();
-        skipString();
+        ++extent.Entries;
+        skipString(true);
+        skipString(true);
+        skipString(true);
     }
     return in.GetUntested<uint8_t>();
-}
-
-// How many nodes the tree holds, walked without keeping any, so that the
-// nodes are stored once and never moved while the tree is read; 0 when the
-// tree is damaged (reading it raises then).
-size_t CountNodes(std::string_view bytes) {
-    TByteReader in(bytes);
-    size_t count = 0;
-    try {
-        WalkTree(in, [&](int) {
-            ++count;
-            return SkipNode(in);
-        });
-    } catch (const EInOutError&) {
-        return 0;
-    }
-    return count;
 }
 
 void ReadTree(TByteReader& in, TMenuDocument& doc) {
@@ -104,10 +96,30 @@ void ReadSettings(TByteReader& in, TMenuDocument& doc) {
 
 }  // namespace
 
+void TDocumentExtent::AddString(uint64_t length, bool ofEntry) {
+    (ofEntry ? EntryStringBytes : NodeTextBytes) += length;
+    if (length > std::string().capacity()) {
+        ++LongStrings;
+        LongStringBytes += length;
+    }
+}
+
+TDocumentExtent MeasureMenuDocument(std::string_view bytes) {
+    TByteReader in(bytes);
+    TDocumentExtent extent;
+    try {
+        WalkTree(in, [&](int) { return SkipNode(in, extent); });
+    } catch (const EInOutError&) {
+        // Reading the tree raises the same; what came before it counts.
+    }
+    return extent;
+}
+
 TMenuDocument ParseMenuDocument(std::string_view bytes) {
     TByteReader in(bytes);
     TMenuDocument doc;
-    doc.Nodes.reserve(CountNodes(bytes));
+    // The nodes are stored once and never moved while the tree is read.
+    doc.Nodes.reserve(MeasureMenuDocument(bytes).Nodes);
     ReadTree(in, doc);
     ReadSettings(in, doc);
     return doc;

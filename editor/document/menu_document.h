@@ -22,8 +22,10 @@ bool WriteMenuDocument(TMenuDocumentHolder& holder, const std::string& fileName,
 // Replaces the holder's document by the one stored in fileName from byte
 // `offset` on. The whole document is read before anything is replaced:
 // returns false, silently, when the file cannot be opened; raises
-// EInOutError when it is truncated or damaged, or when offset lies outside
-// the file, and EOutOfMemory when it does not fit in memory -- in these
-// cases the holder's document is unchanged (only the root is selected, as
-// before every open).
+// EInOutError when it is truncated or damaged (nested deeper than
+// kMaxDocumentDepth included), or when offset lies outside the file, and
+// EOutOfMemory when it does not fit in memory (told before its tree is
+// built when the address space left cannot take it) -- in these cases the
+// holder's document is unchanged (only the root is selected, as before
+// every open).
 bool ReadMenuDocument(TMenuDocumentHolder& holder, const std::string& fileName, int64_t offset = 0);

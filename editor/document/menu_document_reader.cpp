@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "classlib/core/exceptions.h"
@@ -10,18 +11,22 @@
 #include "classlib/core/untyped_file.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/document_room.h"
 #include "editor/document/io_errors.h"
 #include "editor/document/menu_document.h"
 
 namespace {
 
 // Runs a step of reading a document; running out of memory on the way is
-// reported as the class library reports it, whatever ran out.
+// reported as the class library reports it, whatever ran out: the heap, or
+// the room a container can index.
 template <class Step>
 auto ReportingOutOfMemory(Step&& step) {
     try {
         return step();
     } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(LoadStr(SOutOfMemory));
+    } catch (const std::length_error&) {
         throw EOutOfMemory(LoadStr(SOutOfMemory));
     }
 }
@@ -51,9 +56,10 @@ std::string ReadRest(TUntypedFile& file, int64_t count) {
     return bytes;
 }
 
-// The document stored in fileName from byte offset on; none when the file
-// cannot be opened.
-std::optional<TMenuDocument> ReadDocumentFile(const std::string& fileName, int64_t offset) {
+// The document stored in fileName from byte offset on, to replace the
+// holder's; none when the file cannot be opened.
+std::optional<TMenuDocument> ReadDocumentFile(TMenuDocumentHolder& holder, const std::string& fileName,
+                                              int64_t offset) {
     IOResult();  // a result left pending elsewhere is not this open's
     TUntypedFile file;
     {
@@ -69,6 +75,7 @@ std::optional<TMenuDocument> ReadDocumentFile(const std::string& fileName, int64
     const std::string bytes = ReadRest(file, size - offset);
     file.Close();
     IOResult();
+    CheckRoomToOpen(MeasureMenuDocument(bytes), holder);
     return ParseMenuDocument(bytes);
 }
 
@@ -76,6 +83,6 @@ std::optional<TMenuDocument> ReadDocumentFile(const std::string& fileName, int64
 
 bool ReadMenuDocument(TMenuDocumentHolder& holder, const std::string& fileName, int64_t offset) {
     return ReportingOutOfMemory([&] {
-        return OpenMenuDocument(holder, [&] { return ReadDocumentFile(fileName, offset); });
+        return OpenMenuDocument(holder, [&] { return ReadDocumentFile(holder, fileName, offset); });
     });
 }

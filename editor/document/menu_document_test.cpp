@@ -12,6 +12,9 @@
 #include "classlib/core/fileutils.h"
 #include "classlib/core/io_result.h"
 #include "classlib/core/paths.h"
+#include "classlib/core/resstrings.h"
+#include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"
 #include "editor/document/test_holder_test.h"
@@ -279,6 +282,39 @@ TEST(MenuDocument, DamagedDocumentsAreRejected) {
     AppendInt(entry, 1000);  // entry text beyond the end
     entry.insert(entry.end(), tail.begin(), tail.end());
     expectRejected(entry, "entry string beyond the end");
+}
+
+// A document nested deeper than any menu is refused as a damaged one and
+// the open document stays; one nested as deep as allowed opens, and goes
+// again when the next one is opened.
+TEST(MenuDocument, ADocumentNestedDeeperThanAnyMenuIsRefusedAndTheOpenDocumentStays) {
+    const std::string deep = TempName("deep"), deepest = TempName("deepest");
+    WriteNestedDocument(deep, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
+
+    TTestHolder h;
+    BuildSample(h);
+    h.MenuTree().SetSelected(h.Root());
+    const TMenuDocument open = CaptureMenuDocument(h);
+    try {
+        ReadMenuDocument(h, deep);
+        ADD_FAILURE() << "a document " << kMaxDocumentDepth + 1 << " levels deep was read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), LoadStr(SInvalidImage));
+    }
+    EXPECT_EQ(CaptureMenuDocument(h), open);
+
+    ASSERT_TRUE(ReadMenuDocument(h, deepest));
+    EXPECT_EQ(h.MenuTree().Count(), kMaxDocumentDepth + 1);
+    EXPECT_EQ(h.MenuTree().Item(kMaxDocumentDepth)->Level(), kMaxDocumentDepth);
+    EXPECT_EQ(h.freed_records, 4);  // the sample's entries
+    TTestHolder sample;
+    BuildSample(sample);
+    const std::string file = TempName("after_deep");
+    ASSERT_TRUE(WriteMenuDocument(sample, file));
+    ASSERT_TRUE(ReadMenuDocument(h, file));
+    EXPECT_EQ(h.MenuTree().Count(), sample.MenuTree().Count());
+    for (const std::string& name : {deep, deepest, file}) std::remove(name.c_str());
 }
 
 TEST(MenuDocument, ReadsFromAnOffsetAndRejectsOffsetsOutsideTheFile) {

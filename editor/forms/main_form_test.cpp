@@ -15,6 +15,7 @@
 #include "classlib/dialogs/dialogs.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
 #include "editor/document/menu_document.h"
 #include "editor/document/test_holder_test.h"
@@ -35,6 +36,7 @@
 #include "classlib/core/exceptions.h"
 #include "classlib/core/file_backend.h"
 #include "classlib/core/paths.h"
+#include "classlib/core/resstrings.h"
 #include "editor/builder/exe_builder.h"
 #include "classlib/core/streams.h"
 #include "classlib/core/strutils.h"
@@ -1197,6 +1199,41 @@ TEST_F(EditorTest, OpeningADocumentGivesEachTreeItemWholeInOneMessage) {
     shown.hItem = caret;
     ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&shown)));
     EXPECT_EQ(shown.lParam, reinterpret_cast<LPARAM>(tree->Selected()));
+}
+
+// A document nested one level deeper than any menu may be is refused with
+// the reader's error, the open document kept; one as deep as allowed opens
+// into the tree's window, and File/New empties both again.
+TEST_F(EditorTest, TheDeepestDocumentOpensAndFileNewEmptiesItAgain) {
+    const std::string deeper = "editor_deeper.qbx", deepest = "editor_deepest.qbx", kept = "editor_kept.qbx";
+    WriteNestedDocument(deeper, kMaxDocumentDepth + 1);
+    WriteNestedDocument(deepest, kMaxDocumentDepth);
+    TTreeView* tree = MainForm->TreeView1;
+    tree->HandleNeeded();
+    auto windowItems = [tree] { return static_cast<int>(SendMessageA(tree->Handle(), TVM_GETCOUNT, 0, 0)); };
+    AddCategory(Root(), "Kept");
+    MainForm->savefile(kept);
+    const std::string title = MainForm->Caption();
+
+    try {
+        MainForm->openfile(deeper);
+        ADD_FAILURE() << "a document " << kMaxDocumentDepth + 1 << " levels deep was opened";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), LoadStr(SInvalidImage));
+    }
+    EXPECT_EQ(MainForm->Caption(), title);
+    ASSERT_EQ(tree->Items()->Count(), 2);
+    EXPECT_EQ(Root()->getFirstChild()->Text(), "Kept");
+    EXPECT_EQ(windowItems(), 2);
+
+    MainForm->openfile(deepest);
+    EXPECT_EQ(tree->Items()->Count(), kMaxDocumentDepth + 1);
+    EXPECT_EQ(windowItems(), kMaxDocumentDepth + 1);
+    seam.BoxAnswers.push_back(IDOK);
+    MainForm->NewMenuBtnClick(nullptr);
+    EXPECT_EQ(tree->Items()->Count(), 1);
+    EXPECT_EQ(windowItems(), 1);
+    for (const std::string& file : {deeper, deepest, kept}) std::remove(file.c_str());
 }
 
 TEST_F(EditorTest, ClosingAsksEveryTime) {
