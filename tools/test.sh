@@ -44,7 +44,11 @@ nice -n 10 "$root/tools/build.sh" x86_64 single > "$root/build/single-build.log"
 single_build=$!
 cd "$root/build"
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+wine="Wine tests passed"
+if ! ctest --output-on-failure -j "$(nproc)" --timeout 300; then
+  status=1
+  wine="Wine tests FAILED"
+fi
 native="native checks passed"
 if ! wait $native_build; then
   cat "$root/build/native-build.log"
@@ -59,5 +63,5 @@ if ! "$root/tools/native-checks.sh" 20; then
   status=1
   native="native checks FAILED"
 fi
-echo "Test suites run: $said; $single; $native (sanitizer tests, fuzzing 20 s per target)"
+echo "Test suites run: $said; $wine; $single; $native (sanitizer tests, fuzzing 20 s per target)"
 exit $status

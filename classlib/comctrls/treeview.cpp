@@ -203,6 +203,7 @@ void TCustomTreeView::CreateWnd() {
 
 void TCustomTreeView::DestroyWnd() {
     if (handle_) indent_ = Indent();
+    editing_node_ = nullptr;
     pending_.clear();
     TWinControl::DestroyWnd();
     window_items_.clear();
@@ -376,6 +377,14 @@ void TCustomTreeView::NodeRemoving(TTreeNode* node) {
     HTREEITEM item = it->second;
     window_items_.erase(it);
     if (!WindowReady()) return;
+    // An edit of the label going with its item is cancelled first: left
+    // open, it would end on an item the window may have made anew in the
+    // same place, and give that one its text.
+    if (node == editing_node_) {
+        editing_node_ = nullptr;
+        TScopedCount sync(window_sync_);
+        SendMessageA(handle_, TVM_ENDEDITLABELNOW, TRUE, 0);
+    }
     // Children go first; the item of a parent being deleted as well takes
     // theirs with it, in one message for the whole subtree.
     if (TTreeNode* parent = node->Parent(); parent && parent->Deleting()) return;
@@ -612,15 +621,18 @@ void TCustomTreeView::CNNotify(TMessage& m) {
         TTreeNode* node = NodeOfItem(display->item.hItem);
         bool allow = node && !read_only_;
         if (allow && OnEditing) OnEditing(this, node, allow);
+        if (allow) editing_node_ = node;
         m.Result = allow ? FALSE : TRUE;
         return;
     }
     case TVN_ENDLABELEDITA: {
+        editing_node_ = nullptr;
         if (TTreeNode* node = NodeOfItem(display->item.hItem); node && display->item.pszText)
             EndLabelEdit(node, display->item.pszText);
         return;
     }
     case TVN_ENDLABELEDITW: {
+        editing_node_ = nullptr;
         auto* wide = reinterpret_cast<NMTVDISPINFOW*>(header);
         if (TTreeNode* node = NodeOfItem(wide->item.hItem); node && wide->item.pszText)
             EndLabelEdit(node, WideToAnsi(wide->item.pszText).c_str());

@@ -153,6 +153,8 @@ private:
     // the first the window has, and at the end of their siblings wherever
     // that is where they belong.
     std::vector<TTreeNode*> pending_;
+    // The node whose label the window edits, from the edit's start to its end.
+    TTreeNode* editing_node_ = nullptr;
     TCustomImageList* images_ = nullptr;
     std::unique_ptr<TChangeLink> images_link_;
     TBorderStyle border_style_ = bsSingle;

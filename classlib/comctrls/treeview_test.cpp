@@ -552,6 +552,36 @@ TEST(TreeView, LabelEditingAcceptsAnEmptyTextAndOnEditedChangesIt) {
     EXPECT_FALSE(beta->EditText());
 }
 
+// A node deleted while its label is edited takes the edit with it: the
+// text typed so far goes to no other node, not even one made in its place.
+TEST(TreeView, DeletingTheNodeWhoseLabelIsEditedCancelsTheEdit) {
+    auto form = MakeTestForm();
+    TTreeView* tree = AddTree(form.get());
+    TTreeNode* parent = tree->Items()->Add(nullptr, "parent");
+    TTreeNode* child = tree->Items()->AddChild(parent, "child");
+    ShowAndPump(form.get());
+    std::vector<std::string> edited;
+    tree->OnEdited = [&](TObject*, TTreeNode* node, std::string& s) { edited.push_back(node->Text() + "=" + s); };
+
+    for (bool withItsParent : {false, true}) {
+        SCOPED_TRACE(withItsParent ? "deleted with its parent" : "deleted alone");
+        parent->SetExpanded(true);
+        ASSERT_TRUE(child->EditText());
+        DrainMessages();
+        TypeText("typed");
+        (withItsParent ? parent : child)->Delete();
+        EXPECT_FALSE(tree->IsEditing());
+        if (withItsParent) parent = tree->Items()->Add(nullptr, "parent");
+        child = tree->Items()->AddChild(parent, "child");
+        tree->SetFocus();
+        PressKey(VK_RETURN);
+        DrainMessages();
+        EXPECT_EQ(child->Text(), "child");
+        EXPECT_EQ(WindowItem(tree, child).Text, "child");
+    }
+    EXPECT_TRUE(edited.empty());
+}
+
 TEST(TreeView, EveryNodeIsReportedWhenTheTreeViewIsDestroyed) {
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown" : "never shown");
