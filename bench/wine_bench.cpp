@@ -20,13 +20,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "classlib/core/byte_fields.h"
 #include "classlib/core/kernel_handle.h"
 #include "classlib/gui/callback_barrier.h"
 #include "classlib/gui/win32.h"
@@ -37,6 +37,7 @@
 #include "editor/builder/exe_builder.h"
 #include "editor/document/document_codec.h"
 #include "editor/document/menu_document.h"
+#include "editor/document/nested_document_test.h"
 #include "editor/document/test_holder_test.h"
 
 namespace {
@@ -486,14 +487,8 @@ constexpr double kLimitsGiveUpSeconds = 900;
 
 // Documents are written byte by byte here: far larger ones than a holder
 // in this program could hold.
-void AppendInt32(std::string& out, int32_t value) {
-    char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    out.append(bytes, 4);
-}
-
 void AppendString(std::string& out, const std::string& s) {
-    AppendInt32(out, static_cast<int32_t>(s.size()));
+    AppendLittleEndian<int32_t>(out, static_cast<int32_t>(s.size()));
     out += s;
 }
 
@@ -537,13 +532,6 @@ bool WriteEntries(const std::string& file, int entries) {
     std::string tree;
     AppendCategory(tree, 0, "All");
     for (int i = 0; i < entries; ++i) AppendEntry(tree, i == 0 ? 0 : 1, "Entry " + std::to_string(i));
-    return WriteTree(file, tree);
-}
-
-// Categories each inside the one before, `levels` deep.
-bool WriteNested(const std::string& file, int levels) {
-    std::string tree;
-    for (int i = 0; i < levels; ++i) AppendCategory(tree, 0, "Level " + std::to_string(i + 1));
     return WriteTree(file, tree);
 }
 
@@ -793,10 +781,10 @@ int CheckLimits(const std::string& bin, const std::string& work, const std::vect
         check.OpensAndEmpties("2,000,000 entries in one category", document, 2000002);
     }
     if (wanted("deep")) {
-        WriteNested(document, 100000);
+        WriteNestedDocument(document, 100000);
         check.RefusedKeepingTheOpenDocument("100,000 levels", document, damaged);
         check.MenuStartsAndQuits("a menu 100,000 levels deep", document, damaged);
-        WriteNested(document, kMaxDocumentDepth);
+        WriteNestedDocument(document, kMaxDocumentDepth);
         check.OpensAndEmpties(std::to_string(kMaxDocumentDepth) + " levels", document, kMaxDocumentDepth + 1);
         check.MenuStartsAndQuits("a menu " + std::to_string(kMaxDocumentDepth) + " levels deep", document, "");
     }

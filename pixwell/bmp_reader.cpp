@@ -70,8 +70,6 @@ bool DecodeBmp(const uint8_t* data, size_t size, TDIB& dib) {
         }
         if (DecodeRle(data + layout.PixelOffset, size - layout.PixelOffset, image)) return true;
     }
-    void* palette = nullptr;
-    ReleaseImage(dib.Info, palette);
-    std::memset(&dib, 0, sizeof dib);
+    DiscardImage(dib);
     return false;
 }

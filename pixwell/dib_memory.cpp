@@ -90,3 +90,9 @@ bool ReleaseImage(const void* info, void*& palette) {
     palette = owned.Palette;
     return true;
 }
+
+void DiscardImage(TDIB& dib) {
+    void* palette = nullptr;
+    ReleaseImage(dib.Info, palette);
+    std::memset(&dib, 0, sizeof dib);
+}

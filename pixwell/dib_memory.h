@@ -21,3 +21,7 @@ void AdoptPalette(const void* info, void* palette);
 // Returns false for unknown records; `palette` receives the palette handle
 // the image owned (the caller deletes it) or nullptr.
 bool ReleaseImage(const void* info, void*& palette);
+
+// Frees an image a reader made with CreateImage but could not finish (it
+// owns no palette yet) and zeroes `dib`.
+void DiscardImage(TDIB& dib);

@@ -128,8 +128,6 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TDIB& dib) {
     TJpegDecoding state{};
     state.Dib = &dib;
     if (DecodeInto(state, data, size)) return true;
-    void* palette = nullptr;
-    ReleaseImage(dib.Info, palette);
-    std::memset(&dib, 0, sizeof dib);
+    DiscardImage(dib);
     return false;
 }

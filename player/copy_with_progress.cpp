@@ -38,25 +38,6 @@ void CopyFileTimes(const std::string& source, const std::string& destination) {
     if (to) SetFileTime(to.Get(), &created, &accessed, &written);
 }
 
-// Makes every missing folder of `folder`, from the outermost in; stops at
-// the first that cannot be made. Returns the folders this call made, in the
-// order made: one another program makes meanwhile is not among them.
-std::vector<std::string> MakeMissingFolders(const std::string& folder) {
-    std::vector<std::string> missing;
-    for (std::string dir = ExcludeTrailingBackslash(folder); !dir.empty() && !DirectoryExists(dir);) {
-        missing.push_back(dir);
-        std::string parent = ExtractFileDir(dir);
-        if (parent.size() >= dir.size()) break;  // a drive or root: nothing above it
-        dir = ExcludeTrailingBackslash(parent);
-    }
-    std::vector<std::string> made;
-    for (auto dir = missing.rbegin(); dir != missing.rend(); ++dir) {
-        if (!CreateDir(*dir)) break;
-        made.push_back(*dir);
-    }
-    return made;
-}
-
 // The system removes a folder only while it is empty.
 void RemoveEmptyFolders(const std::vector<std::string>& made) {
     for (auto dir = made.rbegin(); dir != made.rend(); ++dir)
@@ -130,7 +111,8 @@ bool CopyFileWithProgress(const std::string& source, const std::string& destinat
 }
 
 bool CopyFileMakingFolders(const std::string& source, const std::string& destination, TCopyProgress& progress) {
-    std::vector<std::string> made = MakeMissingFolders(ExtractFilePath(destination));
+    std::vector<std::string> made;
+    ForceDirectories(ExtractFilePath(destination), &made);  // a folder that cannot be made fails the copy
     bool failed = CopyFailed(source, destination, progress);
     if (failed) RemoveEmptyFolders(made);
     return Report(failed, progress);

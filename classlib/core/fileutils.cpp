@@ -27,15 +27,19 @@ std::vector<std::string> Params() {
 
 }  // namespace
 
-bool ForceDirectories(const std::string& directory) {
+bool ForceDirectories(const std::string& directory, std::vector<std::string>* made) {
     std::string dir = ExcludeTrailingBackslash(directory);
     if (dir.empty()) return !directory.empty() && DirectoryExists(directory);  // "\" is a root
     if (DirectoryExists(dir)) return true;
     std::string parent = ExtractFileDir(dir);
     // A drive or root gives itself as parent and cannot be created.
-    if (!parent.empty() && parent.size() < dir.size() && !ForceDirectories(parent)) return false;
+    if (!parent.empty() && parent.size() < dir.size() && !ForceDirectories(parent, made)) return false;
+    if (CreateDir(dir)) {
+        if (made) made->push_back(dir);
+        return true;
+    }
     // Another process may have made it meanwhile.
-    return CreateDir(dir) || DirectoryExists(dir);
+    return DirectoryExists(dir);
 }
 
 std::vector<std::string> ParseCommandLine(const std::string& commandLine) {

@@ -18,8 +18,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // Creates one folder; its parent must exist.
 bool CreateDir(const std::string& directory);
 // Creates every missing folder of directory. False when one cannot be made,
-// when a file stands in the way, or for an empty path.
-bool ForceDirectories(const std::string& directory);
+// when a file stands in the way, or for an empty path. With `made`, the
+// folders this call made are added to it, outermost first (not one that
+// another program made meanwhile).
+bool ForceDirectories(const std::string& directory, std::vector<std::string>* made = nullptr);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& directory);
 // The folder for temporary files, with a trailing path delimiter.

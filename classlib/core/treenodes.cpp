@@ -172,10 +172,7 @@ TTreeNode* TTreeNode::GetLastChild() const {
 }
 
 int TTreeNode::Index() const {
-    if (!linked_) return -1;
-    int index = 0;
-    for (const TTreeNode* node = prev_sibling_; node; node = node->prev_sibling_) ++index;
-    return index;
+    return linked_ ? static_cast<int>(TTreeNodes::PlaceAmongSiblings(this)) : -1;
 }
 
 TTreeNode* TTreeNode::getNextSibling() const {

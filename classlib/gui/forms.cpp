@@ -651,16 +651,12 @@ TModalResult TCustomForm::ShowModal() {
         if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
         ReleaseCapture();
         HWND activeWindow = GetActiveWindow();
+        // The form is marked modal once its window stands and the others
+        // are disabled: a form whose window could not be made stays able
+        // to show.
+        std::vector<HWND> disabled = Application->DisableTaskWindows(Handle());
         modal_ = true;
         modal_result_ = mrNone;
-        std::vector<HWND> disabled;
-        try {
-            disabled = Application->DisableTaskWindows(Handle());
-        } catch (...) {
-            // A form whose window could not be made stays able to show.
-            modal_ = false;
-            throw;
-        }
         TModalResult result = mrNone;
         TryFinally(
             [&] {

@@ -44,6 +44,8 @@ TDocumentExtent MeasureMenuDocument(std::string_view bytes);
 // kMaxDocumentDepth. Unknown tags are skipped, and a climb above the root
 // stays at the root.
 TMenuDocument ParseMenuDocument(std::string_view bytes);
+// The same, for bytes whose extent the caller has measured already.
+TMenuDocument ParseMenuDocument(std::string_view bytes, const TDocumentExtent& extent);
 
 // The bytes of doc, which ParseMenuDocument reads back as doc (a font name
 // is cut to 255 bytes, a switch stored as 0 or 1).

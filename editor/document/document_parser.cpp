@@ -116,10 +116,14 @@ TDocumentExtent MeasureMenuDocument(std::string_view bytes) {
 }
 
 TMenuDocument ParseMenuDocument(std::string_view bytes) {
+    return ParseMenuDocument(bytes, MeasureMenuDocument(bytes));
+}
+
+TMenuDocument ParseMenuDocument(std::string_view bytes, const TDocumentExtent& extent) {
     TByteReader in(bytes);
     TMenuDocument doc;
     // The nodes are stored once and never moved while the tree is read.
-    doc.Nodes.reserve(MeasureMenuDocument(bytes).Nodes);
+    doc.Nodes.reserve(extent.Nodes);
     ReadTree(in, doc);
     ReadSettings(in, doc);
     return doc;

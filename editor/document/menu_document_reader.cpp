@@ -75,8 +75,9 @@ std::optional<TMenuDocument> ReadDocumentFile(TMenuDocumentHolder& holder, const
     const std::string bytes = ReadRest(file, size - offset);
     file.Close();
     IOResult();
-    CheckRoomToOpen(MeasureMenuDocument(bytes), holder);
-    return ParseMenuDocument(bytes);
+    const TDocumentExtent extent = MeasureMenuDocument(bytes);
+    CheckRoomToOpen(extent, holder);
+    return ParseMenuDocument(bytes, extent);
 }
 
 }  // namespace
