@@ -12,7 +12,7 @@
 #include "classlib/gui/wincontrol.h"
 #include "runtime/dir_mon.h"
 #include "shell/lists/wildcard.h"
-#include "shell/namespace_pieces.h"
+#include "shell/shell_namespace_common.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ void TOlderShellNamespace::SetFolderIDList(const ITEMIDLIST* list) {
     if (list) {
         IShellFolder* desktop = OlderShellDesktop();
         if (desktop && SameList(list, OlderEmptyIdList())) {
-            folder = TComPtr<IShellFolder>::Share(desktop);
+            folder = TComPtr<IShellFolder>::Retain(desktop);
         } else if (!desktop || desktop->BindToObject(list, nullptr, IID_IShellFolder, folder.PutVoid()) != S_OK ||
                    !folder) {
             throw EShellNamespaceError("ShellNamespace.SetFolderIDList: Desktop.BindToObject: Could not get Folder");

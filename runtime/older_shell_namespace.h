@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/component.h"
 #include "classlib/core/events.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/core/stringlist.h"
 #include "classlib/gui/messages.h"
 #include "runtime/older_shell_unit.h"
-#include "shell/com_ptr.h"
 
 CLASSLIB_EXCEPTION(EShellNamespaceError, Exception)
 

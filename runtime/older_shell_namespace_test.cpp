@@ -15,8 +15,8 @@
 #include "runtime/dir_mon.h"
 #include "runtime/older_shell_unit.h"
 #include "runtime/runtime_classes.h"
-#include "shell/namespace_pieces.h"
-#include "shell/namespace_pieces_test_support.h"
+#include "shell/shell_namespace_common.h"
+#include "shell/shell_namespace_common_test_support.h"
 #include "classlib/gui/scoped_win32.h"
 
 namespace {

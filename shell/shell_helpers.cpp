@@ -3,10 +3,11 @@
 #include <cwchar>
 #include <utility>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/exceptions.h"
+#include "classlib/core/unit_starts.h"
 #include "classlib/dialogs/message_dialogs.h"
 #include "classlib/gui/application.h"
-#include "shell/com_ptr.h"
 #include "shell/error_mode.h"
 #include "shell/lists/wildcard.h"
 #include "shell/shell_namespace_unit.h"
@@ -19,7 +20,7 @@ using TPathMatchSpecW = BOOL(WINAPI*)(const wchar_t* name, const wchar_t* mask);
 using TStrRetToStrW = HRESULT(WINAPI*)(STRRET* strRet, const ITEMIDLIST* list, wchar_t** text);
 
 struct THelpersUnit {
-    int starts = 0;
+    TUnitStartCount starts;
     TLibrary shell32;
     TLibrary shlwapi;
     TPathMatchSpecW pathMatchSpec = nullptr;
@@ -35,7 +36,7 @@ F Bind(HMODULE module, const char* name) {
 }  // namespace
 
 void StartShellHelpers() {
-    if (helpersUnit.starts++ > 0) return;
+    if (!helpersUnit.starts.Start()) return;
     OleInitialize(nullptr);
     helpersUnit.shell32.Reset(LoadLibraryW(L"Shell32"));
     if (!helpersUnit.shell32) throw Exception("Qarkit: Cannot open SHELL32.DLL!");
@@ -46,7 +47,7 @@ void StartShellHelpers() {
 }
 
 void StopShellHelpers() {
-    if (helpersUnit.starts == 0 || --helpersUnit.starts > 0) return;
+    if (!helpersUnit.starts.Stop()) return;
     // The bound entry points die with their library.
     helpersUnit.pathMatchSpec = nullptr;
     helpersUnit.strRetToStr = nullptr;
@@ -61,7 +62,7 @@ TItemIdList PathToItemIdList(IShellFolder* folder, const std::wstring& path) {
         return AdoptItemIdList(drives);
     }
     std::wstring text = path.size() == 2 && path[1] == L':' ? WideIncludeTrailingBackslash(path) : path;
-    TComPtr<IShellFolder> parser = TComPtr<IShellFolder>::Share(folder ? folder : ShellDesktopFolder());
+    TComPtr<IShellFolder> parser = TComPtr<IShellFolder>::Retain(folder ? folder : ShellDesktopFolder());
     if (!parser && FAILED(SHGetDesktopFolder(parser.Put()))) return nullptr;
     ITEMIDLIST* parsed = nullptr;
     ULONG eaten = 0;

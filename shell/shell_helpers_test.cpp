@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/com_ptr.h"
+#include "classlib/core/com_ptr.h"
 #include "shell/shell_test_support.h"
 #include "unicode/wide_sysutils.h"
 

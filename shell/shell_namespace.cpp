@@ -8,8 +8,8 @@
 #include "classlib/gui/application.h"
 #include "classlib/gui/wincontrol.h"
 #include "shell/error_mode.h"
-#include "shell/namespace_pieces.h"
 #include "shell/shell_helpers.h"
+#include "shell/shell_namespace_common.h"
 #include "shell/shell_namespace_unit.h"
 #include "unicode/text/platform_flags.h"
 #include "unicode/text/wide_paths.h"
@@ -183,7 +183,7 @@ void TShellNamespace::SetFolderIDList(const ITEMIDLIST* list) {
         IShellFolder* desktop = ShellDesktopFolder();
         if (!desktop) throw EShellNamespaceError("ShellNamespace.SetFolderIDList: no desktop folder");
         if (SameList(list, EmptyItemIdList())) {
-            folder = TComPtr<IShellFolder>::Share(desktop);
+            folder = TComPtr<IShellFolder>::Retain(desktop);
         } else {
             HRESULT result = desktop->BindToObject(list, nullptr, IID_IShellFolder, folder.PutVoid());
             if (!folder)

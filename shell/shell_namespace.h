@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/component.h"
 #include "classlib/core/events.h"
 #include "classlib/core/exceptions.h"
-#include "shell/com_ptr.h"
 #include "shell/file_names.h"
 #include "shell/item_id_list.h"
 

@@ -3,9 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/exceptions.h"
+#include "classlib/core/unit_starts.h"
 #include "classlib/gui/menus.h"
-#include "shell/com_ptr.h"
 #include "unicode/api_wrappers.h"
 #include "unicode/text/wide_paths.h"
 
@@ -14,7 +15,7 @@ namespace {
 using TStrFormatByteSizeW = wchar_t*(WINAPI*)(LONGLONG size, wchar_t* buffer, UINT length);
 
 struct TNamespaceUnit {
-    int starts = 0;
+    TUnitStartCount starts;
     TComPtr<IShellFolder> desktop;
     TItemIdList netHood;
     UINT idListArrayFormat = 0;
@@ -30,7 +31,7 @@ TNamespaceUnit namespaceUnit;
 }  // namespace
 
 void StartShellNamespaceUnit() {
-    if (namespaceUnit.starts++ > 0) return;
+    if (!namespaceUnit.starts.Start()) return;
     if (FAILED(SHGetDesktopFolder(namespaceUnit.desktop.Put())) || !namespaceUnit.desktop)
         throw Exception("Qarkit: Cannot open Shell!");
     ITEMIDLIST* netHood = nullptr;
@@ -60,7 +61,7 @@ void StartShellNamespaceUnit() {
 }
 
 void StopShellNamespaceUnit() {
-    if (namespaceUnit.starts == 0 || --namespaceUnit.starts > 0) return;
+    if (!namespaceUnit.starts.Stop()) return;
     for (auto& item : namespaceUnit.menuItems) item.reset();
     namespaceUnit.netHood.reset();
     namespaceUnit.desktop.Reset();

@@ -5,7 +5,7 @@
 
 #include "classlib/core/scratch_folder_test.h"
 #include "shell/item_id_list.h"
-#include "shell/namespace_pieces.h"
+#include "shell/shell_namespace_common.h"
 #include "shell/shell_namespace_unit.h"
 #include "unicode/code_pages.h"
 

@@ -1,5 +1,6 @@
 #include "shell/worker_pools.h"
 
+#include "classlib/core/unit_starts.h"
 #include "shell/thread_pool.h"
 
 TWorkerThreadPool* ShellWorkerPool = nullptr;
@@ -7,16 +8,15 @@ TWorkerThreadPool* ShellHelperWorkerPool = nullptr;
 
 namespace {
 
-int shellPoolStarts = 0;
-int helperPoolStarts = 0;
+TUnitStartCount shellPoolStarts;
+TUnitStartCount helperPoolStarts;
 
-void StartPool(int& starts, TWorkerThreadPool*& pool) {
-    if (starts++ == 0) pool = New<TWorkerThreadPool>(true);
+void StartPool(TUnitStartCount& starts, TWorkerThreadPool*& pool) {
+    if (starts.Start()) pool = New<TWorkerThreadPool>(true);
 }
 
-void StopPool(int& starts, TWorkerThreadPool*& pool) {
-    if (starts == 0 || --starts != 0) return;
-    FreeAndNil(pool);
+void StopPool(TUnitStartCount& starts, TWorkerThreadPool*& pool) {
+    if (starts.Stop()) FreeAndNil(pool);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ private:
 TEST(InterfaceList, HoldsOneReferencePerPlace) {
     std::atomic<int> freed{0};
     TInterfaceList list;
-    TInterfacePtr<IInterface> a(new TFreeCounter(&freed));
+    auto a = TComPtr<IInterface>::Retain(new TFreeCounter(&freed));
     list.Add(a.Get());
     list.Add(a.Get());
     list.Add(new TFreeCounter(&freed));
@@ -108,7 +108,7 @@ TEST(InterfaceList, TakingTheFirstItemUnderTheLockHandsEachItemToOneThread) {
     for (int w = 0; w < 4; ++w)
         workers.emplace_back([&, w] {
             for (;;) {
-                TInterfacePtr<IInterface> item;
+                TComPtr<IInterface> item;
                 TInterfaceList* list = queue.LockList();
                 if (list->Count() > 0) {
                     item = list->First();

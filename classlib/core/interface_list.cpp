@@ -18,38 +18,38 @@ int TInterfaceList::Count() const {
     return static_cast<int>(items_.size());
 }
 
-TInterfacePtr<IInterface> TInterfaceList::Items(int index) const {
+TComPtr<IInterface> TInterfaceList::Items(int index) const {
     std::lock_guard<TCriticalSection> guard(lock_);
     CheckIndex(index);
     return items_[static_cast<size_t>(index)];
 }
 
-TInterfacePtr<IInterface> TInterfaceList::Last() const {
+TComPtr<IInterface> TInterfaceList::Last() const {
     std::lock_guard<TCriticalSection> guard(lock_);
     return Items(static_cast<int>(items_.size()) - 1);
 }
 
 void TInterfaceList::SetItems(int index, IInterface* item) {
-    TInterfacePtr<IInterface> old;
+    TComPtr<IInterface> old;
     std::lock_guard<TCriticalSection> guard(lock_);
     CheckIndex(index);
-    old = std::exchange(items_[static_cast<size_t>(index)], TInterfacePtr<IInterface>(item));
+    old = std::exchange(items_[static_cast<size_t>(index)], TComPtr<IInterface>::Retain(item));
 }
 
 int TInterfaceList::Add(IInterface* item) {
     std::lock_guard<TCriticalSection> guard(lock_);
-    items_.emplace_back(item);
+    items_.push_back(TComPtr<IInterface>::Retain(item));
     return static_cast<int>(items_.size()) - 1;
 }
 
 void TInterfaceList::Insert(int index, IInterface* item) {
     std::lock_guard<TCriticalSection> guard(lock_);
     if (index < 0 || index > static_cast<int>(items_.size())) RaiseListError(SListIndexError, index);
-    items_.emplace(items_.begin() + index, item);
+    items_.insert(items_.begin() + index, TComPtr<IInterface>::Retain(item));
 }
 
 void TInterfaceList::Delete(int index) {
-    TInterfacePtr<IInterface> old;
+    TComPtr<IInterface> old;
     std::lock_guard<TCriticalSection> guard(lock_);
     CheckIndex(index);
     // Released after the list is consistent again: the last reference may
@@ -73,7 +73,7 @@ int TInterfaceList::IndexOf(IInterface* item) const {
 }
 
 void TInterfaceList::Clear() {
-    std::vector<TInterfacePtr<IInterface>> old;
+    std::vector<TComPtr<IInterface>> old;
     std::lock_guard<TCriticalSection> guard(lock_);
     old.swap(items_);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/interfaces.h"
 #include "classlib/core/syncobjs.h"
 
@@ -12,10 +13,10 @@ public:
 
     int Count() const;
     // A reference to the item (raises EListError outside the list).
-    TInterfacePtr<IInterface> Items(int index) const;
+    TComPtr<IInterface> Items(int index) const;
     void SetItems(int index, IInterface* item);
-    TInterfacePtr<IInterface> First() const { return Items(0); }
-    TInterfacePtr<IInterface> Last() const;
+    TComPtr<IInterface> First() const { return Items(0); }
+    TComPtr<IInterface> Last() const;
     int Add(IInterface* item);
     void Insert(int index, IInterface* item);
     void Delete(int index);
@@ -33,5 +34,5 @@ private:
     void CheckIndex(int index) const;
 
     mutable TCriticalSection lock_;
-    std::vector<TInterfacePtr<IInterface>> items_;
+    std::vector<TComPtr<IInterface>> items_;
 };

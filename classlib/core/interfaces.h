@@ -1,11 +1,10 @@
 // Reference-counted interfaces: every interface starts with the three
-// operations of IInterface; TInterfacePtr holds one reference, and
-// TInterfacedObject counts references for objects that implement
-// interfaces.
+// operations of IInterface, a TComPtr (classlib/core/com_ptr.h) holds one
+// reference, and TInterfacedObject counts references for objects that
+// implement interfaces.
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <utility>
 
 #include "classlib/core/object.h"
 
@@ -27,35 +26,6 @@ public:
 
 protected:
     ~IInterface() = default;
-};
-
-// One reference to an interface, given back when the holder goes.
-template <class T>
-class TInterfacePtr {
-public:
-    TInterfacePtr() = default;
-    TInterfacePtr(std::nullptr_t) {}
-    TInterfacePtr(T* p) : p_(p) {
-        if (p_) p_->AddRef();
-    }
-    TInterfacePtr(const TInterfacePtr& other) : TInterfacePtr(other.p_) {}
-    TInterfacePtr(TInterfacePtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    ~TInterfacePtr() {
-        if (p_) p_->Release();
-    }
-    TInterfacePtr& operator=(TInterfacePtr other) noexcept {
-        std::swap(p_, other.p_);
-        return *this;
-    }
-
-    T* Get() const { return p_; }
-    T* operator->() const { return p_; }
-    T& operator*() const { return *p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    bool operator==(const TInterfacePtr& other) const { return p_ == other.p_; }
-
-private:
-    T* p_ = nullptr;
 };
 
 // Implements the counting: the object frees itself when the last reference

@@ -1,4 +1,4 @@
-// Pieces both shell-namespace components share, the editor's and the
+// What both shell-namespace components share, the editor's and the
 // runtime's older one. Their lists differ only in the allocator: `Lists`
 // names the list type and its operations (Copy, Concat, Count, Truncate,
 // Item), and the components bring their own desktop and texts.
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "classlib/core/com_ptr.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/gui/win32.h"
-#include "shell/com_ptr.h"
 #include <shlobj.h>
 
 // Whether the desktop takes two absolute lists for the same object.

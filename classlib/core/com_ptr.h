@@ -1,14 +1,17 @@
-// Owner of one reference to a COM interface: released when the owner goes
-// or takes another, also when a scope is left by an exception.
+// Owner of one reference to an interface with COM's AddRef and Release
+// (the class library's IInterface and the platform's COM interfaces alike):
+// released when the owner goes or takes another, also when a scope is left
+// by an exception. Made from a raw pointer only by name, saying whether the
+// reference is taken over (Adopt) or added (Retain).
 #pragma once
+#include <cstddef>
 #include <utility>
 
 template <class I>
 class TComPtr {
 public:
     TComPtr() noexcept = default;
-    // Takes over a reference the caller already holds.
-    explicit TComPtr(I* taken) noexcept : p_(taken) {}
+    TComPtr(std::nullptr_t) noexcept {}
     TComPtr(const TComPtr& other) noexcept : p_(other.p_) {
         if (p_) p_->AddRef();
     }
@@ -19,8 +22,12 @@ public:
     }
     ~TComPtr() noexcept { Reset(); }
 
-    // A new reference to an interface someone else holds.
-    static TComPtr Share(I* held) noexcept {
+    // Takes over a reference the caller holds, one a creating call handed
+    // out.
+    static TComPtr Adopt(I* owned) noexcept { return TComPtr(owned); }
+    // A reference of its own to an interface someone else holds (also a new
+    // TInterfacedObject, which starts without one).
+    static TComPtr Retain(I* held) noexcept {
         if (held) held->AddRef();
         return TComPtr(held);
     }
@@ -39,5 +46,7 @@ public:
     void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
 
 private:
+    explicit TComPtr(I* owned) noexcept : p_(owned) {}
+
     I* p_ = nullptr;
 };
