@@ -18,7 +18,7 @@
 
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/document/test_holder_test.h"
 
 extern char** environ;

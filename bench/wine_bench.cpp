@@ -36,7 +36,7 @@
 #include "classlib/platform/interaction.h"
 #include "editor/builder/exe_builder.h"
 #include "editor/document/document_codec.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/document/nested_document_test.h"
 #include "editor/document/test_holder_test.h"
 

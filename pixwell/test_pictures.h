@@ -13,20 +13,9 @@
 #include <vector>
 
 #include "pixwell/pixwell.h"
+#include "test_support/end_on_fault.h"
 
 namespace test_pictures {
-
-#ifdef _WIN32
-// A fault ends the test process at once instead of waiting in Wine's
-// debugger, so a stray access in a decoder fails the run quickly.
-inline LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault) {
-    std::fprintf(stderr, "fatal exception 0x%08lx\n", fault->ExceptionRecord->ExceptionCode);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-inline const bool kFaultsEndTheProcess = (SetUnhandledExceptionFilter(EndOnFault), true);
-#endif
 
 // Whether the record's palette is a live palette object of the platform.
 inline bool IsPaletteObject(void* palette) {

@@ -3,7 +3,6 @@
 #pragma once
 #include "classlib/gui/scoped_win32.h"
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,18 +11,9 @@
 #include "player/draw_dib.h"
 #include "classlib/platform/interaction.h"
 #include "player/pixwell_binding.h"
+#include "test_support/end_on_fault.h"
 
 namespace test_canvas {
-
-// A fault ends the test process at once instead of waiting in Wine's
-// debugger; the tests guarding against stray reads rely on it.
-inline LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault) {
-    std::fprintf(stderr, "fatal exception 0x%08lx\n", fault->ExceptionRecord->ExceptionCode);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-inline const bool kFaultsEndTheProcess = (SetUnhandledExceptionFilter(EndOnFault), true);
 
 class TDibCanvas {
 public:

@@ -9,7 +9,7 @@
 #include "classlib/core/fileutils.h"
 #include "editor/exe_image/image_extent.h"
 #include "classlib/platform/interaction.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "runtime/older_color_combo_box.h"
 #include "classlib/core/paths.h"
 #include "player/play_form.h"

@@ -22,7 +22,7 @@
 #include "editor/document/document_codec.h"
 #include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/document/sample_document_test.h"
 #include "controls/custom_color_combo_box.h"
 #include "player/play_form.h"

@@ -18,16 +18,6 @@ constexpr DWORD kTreeStyleMask = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
                                  TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | TVS_TRACKSELECT | TVS_SINGLEEXPAND |
                                  TVS_DISABLEDRAGDROP;
 
-// The next node of top's subtree in pre-order; nullptr after its last.
-TTreeNode* NextInSubtree(TTreeNode* node, const TTreeNode* top) {
-    if (TTreeNode* child = node->getFirstChild()) return child;
-    while (node != top) {
-        if (TTreeNode* sibling = node->getNextSibling()) return sibling;
-        node = node->Parent();
-    }
-    return nullptr;
-}
-
 LPARAM WindowColor(TColor color, TColor systemDefault) {
     return color == systemDefault ? static_cast<LPARAM>(-1) : static_cast<LPARAM>(ColorToRGB(color));
 }

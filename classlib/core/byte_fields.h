@@ -1,5 +1,6 @@
-// Little-endian binary fields (bytes, 16- and 32-bit integers) read from
-// and written to bytes in memory: the one coder of the file formats' fields.
+// Little-endian binary fields (integers of 1 to 8 bytes, UTF-16 text) read
+// from and written to bytes in memory: the one coder of the file formats' and
+// the form stream's fields.
 // TByteReader reads a byte string in order; reading past its end raises the
 // class library's EInOutError for end of file (code 100), as reading past
 // the end of a file does.
@@ -39,6 +40,20 @@ void AppendLittleEndian(Bytes& out, T value) {
     uint8_t field[sizeof(T)];
     PutLittleEndian(field, value);
     out.insert(out.end(), field, field + sizeof(T));
+}
+
+// The count UTF-16 code units that start at `at`, two bytes each.
+inline std::wstring GetUtf16LittleEndian(const void* at, size_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(at);
+    std::wstring units(count, L'\0');
+    for (size_t i = 0; i < count; ++i) units[i] = static_cast<wchar_t>(GetLittleEndian<uint16_t>(bytes + 2 * i));
+    return units;
+}
+
+// Appends the UTF-16 code units of text, two bytes each.
+template <class Bytes>
+void AppendUtf16LittleEndian(Bytes& out, std::wstring_view text) {
+    for (wchar_t unit : text) AppendLittleEndian(out, static_cast<uint16_t>(unit));
 }
 
 class TByteReader {

@@ -1,5 +1,4 @@
 #include <limits.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,13 +32,6 @@ bool DirectoryExists(const std::string& directory) {
 
 bool DeleteFile(const std::string& fileName) {
     return FileExists(fileName) && ::unlink(fileName.c_str()) == 0;
-}
-
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-    // rename() would replace newName; Windows refuses, and so do we.
-    mode_t mode;
-    if (StatMode(newName, mode)) return false;
-    return ::rename(oldName.c_str(), newName.c_str()) == 0;
 }
 
 bool CreateDir(const std::string& directory) {

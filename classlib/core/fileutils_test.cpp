@@ -25,18 +25,6 @@ TEST_F(FileUtils, DeleteFileReportsWhetherItDeleted) {
     EXPECT_TRUE(DirectoryExists(scratch.Path("sub")));
 }
 
-TEST_F(FileUtils, RenameFileNeverReplacesATarget) {
-    std::string from = MakeFile("from.txt", "from");
-    std::string to = MakeFile("to.txt", "to");
-    EXPECT_FALSE(RenameFile(from, to));
-    EXPECT_EQ(ReadBytes(to), "to");
-    EXPECT_TRUE(DeleteFile(to));
-    EXPECT_TRUE(RenameFile(from, to));
-    EXPECT_FALSE(FileExists(from));
-    EXPECT_EQ(ReadBytes(to), "from");
-    EXPECT_FALSE(RenameFile(scratch.Path("missing.txt"), scratch.Path("b.txt")));
-}
-
 TEST(CommandLine, ClassicSplittingRules) {
     EXPECT_EQ(ParseCommandLine("menu.exe a  b\tc"), (Params{"menu.exe", "a", "b", "c"}));
     EXPECT_EQ(ParseCommandLine("\"C:\\Program Files\\menu.exe\" /x"), (Params{"C:\\Program Files\\menu.exe", "/x"}));

@@ -43,10 +43,6 @@ bool DeleteFile(const std::string& fileName) {
     return DeleteFileA(fileName.c_str()) != 0;
 }
 
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-    return MoveFileA(oldName.c_str(), newName.c_str()) != 0;  // never replaces an existing file
-}
-
 bool CreateDir(const std::string& directory) {
     return CreateDirectoryA(directory.c_str(), nullptr) != 0;
 }

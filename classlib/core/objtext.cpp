@@ -9,6 +9,7 @@
 #include "classlib/core/floattext.h"
 #include "classlib/core/resstrings.h"
 #include "classlib/core/stream_errors.h"
+#include "classlib/core/stream_fields.h"
 #include "classlib/core/strutils.h"
 #include "classlib/core/textparser.h"
 #include "classlib/core/valueinput.h"
@@ -119,8 +120,8 @@ private:
         EndLine();
     }
 
-    double ReadDouble(int size) {
-        uint64_t bits = static_cast<uint64_t>(in_.ReadSigned(size));
+    double ReadDouble() {
+        uint64_t bits = in_.Read<uint64_t>();
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -145,10 +146,10 @@ private:
             out_ += ')';
             break;
         }
-        case vaInt8: out_ += std::to_string(in_.ReadSigned(1)); break;
-        case vaInt16: out_ += std::to_string(in_.ReadSigned(2)); break;
-        case vaInt32: out_ += std::to_string(in_.ReadSigned(4)); break;
-        case vaInt64: out_ += std::to_string(in_.ReadSigned(8)); break;
+        case vaInt8: out_ += std::to_string(in_.Read<int8_t>()); break;
+        case vaInt16: out_ += std::to_string(in_.Read<int16_t>()); break;
+        case vaInt32: out_ += std::to_string(in_.Read<int32_t>()); break;
+        case vaInt64: out_ += std::to_string(in_.Read<int64_t>()); break;
         case vaExtended: {
             uint8_t bytes[10];
             in_.ReadBytes(bytes, 10);
@@ -158,16 +159,16 @@ private:
             break;
         }
         case vaSingle: {
-            uint32_t bits = static_cast<uint32_t>(in_.ReadSigned(4));
+            uint32_t bits = in_.Read<uint32_t>();
             float value;
             std::memcpy(&value, &bits, sizeof value);
             CheckFinite(value);
             out_ += SingleToLayoutText(value) + "s";
             break;
         }
-        case vaCurrency: out_ += CurrencyToLayoutText(in_.ReadSigned(8)) + "c"; break;
+        case vaCurrency: out_ += CurrencyToLayoutText(in_.Read<int64_t>()) + "c"; break;
         case vaDate: {
-            double value = ReadDouble(8);
+            double value = ReadDouble();
             CheckFinite(value);
             out_ += DoubleToLayoutText(value) + "d";
             break;
@@ -294,12 +295,6 @@ private:
         return TScopedCount(depth_, kMaxStreamNesting, [this] { return parser_.MakeError(LoadStr(SNestingTooDeep)); });
     }
 
-    void WriteLE(uint64_t value, int size) {
-        uint8_t bytes[8];
-        for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-        writer_.Write(bytes, size);
-    }
-
     // Identifiers go to the stream behind a length byte: at most 255 bytes,
     // and a class name fewer than 240, since a length byte from 240 on
     // reads as an object's flags. A longer one is refused where it stands.
@@ -389,7 +384,7 @@ private:
                 uint32_t bits;
                 std::memcpy(&bits, &value, sizeof bits);
                 writer_.WriteValue(vaSingle);
-                WriteLE(bits, 4);
+                WriteLittleEndian(writer_.Stream(), bits);
             }
             break;
         }
@@ -397,7 +392,7 @@ private:
             int64_t scaled;
             if ((ok = LayoutTextToCurrency(token.Text, scaled))) {
                 writer_.WriteValue(vaCurrency);
-                WriteLE(static_cast<uint64_t>(scaled), 8);
+                WriteLittleEndian(writer_.Stream(), scaled);
             }
             break;
         }
@@ -407,7 +402,7 @@ private:
                 uint64_t bits;
                 std::memcpy(&bits, &value, sizeof bits);
                 writer_.WriteValue(vaDate);
-                WriteLE(bits, 8);
+                WriteLittleEndian(writer_.Stream(), bits);
             }
             break;
         }
@@ -487,7 +482,7 @@ private:
     void ConvertBinary() {
         std::string bytes = parser_.ReadBinary();
         writer_.WriteValue(vaBinary);
-        WriteLE(bytes.size(), 4);
+        WriteLittleEndian(writer_.Stream(), static_cast<int32_t>(bytes.size()));
         writer_.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     }
 

@@ -94,11 +94,6 @@ std::string ExtractFileExt(const std::string& fileName) {
     return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
-std::string ChangeFileExt(const std::string& fileName, const std::string& extension) {
-    size_t dot = ExtensionDot(fileName);
-    return fileName.substr(0, dot == std::string::npos ? fileName.size() : dot) + extension;
-}
-
 std::string IncludeTrailingBackslash(const std::string& path) {
     if (!path.empty() && IsPathSeparator(path.back())) return path;
     return path + kPathDelim;

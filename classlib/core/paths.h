@@ -22,8 +22,6 @@ std::string ExtractFileDir(const std::string& fileName);
 std::string ExtractFileDrive(const std::string& fileName);
 // The extension with its dot ("a.tar.gz" -> ".gz"); "" when the name has none.
 std::string ExtractFileExt(const std::string& fileName);
-// Replaces the extension (or appends one); extension includes the dot.
-std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
 
 // Appends '\' unless the path ends in a separator.
 std::string IncludeTrailingBackslash(const std::string& path);

@@ -19,7 +19,6 @@ TEST(Paths, ForwardSlashesSeparateAsBackslashesDo) {
     EXPECT_EQ(ExtractFileDir("Z:/menu.exe"), "Z:/");
     EXPECT_EQ(ExtractFileDir("/menu.exe"), "/");
     EXPECT_EQ(ExtractFileExt("C:/my.dir/readme"), "");
-    EXPECT_EQ(ChangeFileExt("C:/my.dir/readme", ".txt"), "C:/my.dir/readme.txt");
     EXPECT_EQ(ExtractFileDrive("//server/share/dir/a.txt"), "//server/share");
     EXPECT_EQ(IncludeTrailingBackslash("Z:\\cds/cd2/"), "Z:\\cds/cd2/");
     EXPECT_EQ(IncludeTrailingBackslash("Z:\\cds/cd2"), "Z:\\cds/cd2\\");
@@ -60,9 +59,6 @@ TEST(Paths, Extensions) {
     EXPECT_EQ(ExtractFileExt("C:\\CD\\a.tar.gz"), ".gz");
     EXPECT_EQ(ExtractFileExt("C:\\my.dir\\readme"), "");
     EXPECT_EQ(ExtractFileExt("file."), ".");
-    EXPECT_EQ(ChangeFileExt("C:\\CD\\menu.exe", ".ini"), "C:\\CD\\menu.ini");
-    EXPECT_EQ(ChangeFileExt("C:\\my.dir\\readme", ".txt"), "C:\\my.dir\\readme.txt");
-    EXPECT_EQ(ChangeFileExt("a.txt", ""), "a");
 }
 
 TEST(Paths, TrailingBackslash) {

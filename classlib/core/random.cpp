@@ -1,6 +1,7 @@
 #include "classlib/core/random.h"
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <random>
 
@@ -24,11 +25,4 @@ void Randomize() {
     std::lock_guard<std::mutex> guard(g.lock);
     std::seed_seq seed{static_cast<uint32_t>(ticks), static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32)};
     g.engine.seed(seed);
-}
-
-int32_t Random(int32_t range) {
-    if (range < 1) return 0;
-    TGenerator& g = Generator();
-    std::lock_guard<std::mutex> guard(g.lock);
-    return std::uniform_int_distribution<int32_t>(0, range - 1)(g.engine);
 }

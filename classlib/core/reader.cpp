@@ -147,9 +147,9 @@ void TReader::SkipValue() {
 
 int32_t TReader::ReadInteger() {
     switch (ReadValue()) {
-    case vaInt8: return static_cast<int32_t>(impl_->in.ReadSigned(1));
-    case vaInt16: return static_cast<int32_t>(impl_->in.ReadSigned(2));
-    case vaInt32: return static_cast<int32_t>(impl_->in.ReadSigned(4));
+    case vaInt8: return impl_->in.Read<int8_t>();
+    case vaInt16: return impl_->in.Read<int16_t>();
+    case vaInt32: return impl_->in.Read<int32_t>();
     default: RaiseInvalidValue();
     }
 }
@@ -157,7 +157,7 @@ int32_t TReader::ReadInteger() {
 int64_t TReader::ReadInt64() {
     if (NextValue() != vaInt64) return ReadInteger();
     ReadValue();
-    return impl_->in.ReadSigned(8);
+    return impl_->in.Read<int64_t>();
 }
 
 bool TReader::ReadBoolean() {
@@ -193,7 +193,7 @@ double TReader::ReadFloat() {
     }
     case vaSingle: {
         ReadValue();
-        uint32_t bits = static_cast<uint32_t>(in.ReadSigned(4));
+        uint32_t bits = in.Read<uint32_t>();
         float f;
         std::memcpy(&f, &bits, sizeof f);
         value = f;
@@ -201,11 +201,11 @@ double TReader::ReadFloat() {
     }
     case vaCurrency:
         ReadValue();
-        value = static_cast<double>(in.ReadSigned(8)) / 10000.0;
+        value = static_cast<double>(in.Read<int64_t>()) / 10000.0;
         break;
     case vaDate: {
         ReadValue();
-        uint64_t bits = static_cast<uint64_t>(in.ReadSigned(8));
+        uint64_t bits = in.Read<uint64_t>();
         std::memcpy(&value, &bits, sizeof value);
         break;
     }

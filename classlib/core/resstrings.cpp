@@ -41,7 +41,6 @@ constexpr std::pair<int, const char*> kClassLibTexts[] = {
     {SFileNotOpen, "Datei nicht ge\xF6" "ffnet"},
     {SInvalidInput, "Ung\xFCltige numerische Eingabe"},
     {SOperationAborted, "Operation abgebrochen"},
-    {SInvalidOp, "Ung\xFCltige Gleitkommaoperation"},
     {SListCapacityError, "Listenkapazit\xE4t \xFC" "berschreitet das Maximum (%d)"},
     {SAncestorNotFound, "Vorfahr f\xFCr '%s' nicht gefunden"},
     {SIdentifierExpected, "Bezeichner erwartet"},

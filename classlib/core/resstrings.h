@@ -46,7 +46,6 @@ enum TClassLibString : int {
     SFileNotOpen = 65329,           // "Datei nicht geöffnet" (103)
     SInvalidInput = 65330,          // "Ungültige numerische Eingabe"
     SOperationAborted = 65331,      // "Operation abgebrochen"
-    SInvalidOp = 65332,             // "Ungültige Gleitkommaoperation"
     SListCapacityError = 65333,     // "Listenkapazität überschreitet das Maximum (%d)"
     SAncestorNotFound = 65334,      // "Vorfahr für '%s' nicht gefunden"
     SIdentifierExpected = 65336,    // "Bezeichner erwartet"

@@ -9,7 +9,6 @@ TEST(ResStrings, GermanTextsByNumber) {
     EXPECT_EQ(LoadStr(SEndOfFile), "Lesen \xFC" "ber Dateiende hinaus");
     EXPECT_EQ(LoadStr(SFileNotOpen), "Datei nicht ge\xF6" "ffnet");
     EXPECT_EQ(LoadStr(SInOutError), "E/A-Fehler %d");
-    EXPECT_EQ(LoadStr(SInvalidOp), "Ung\xFCltige Gleitkommaoperation");
     EXPECT_EQ(LoadStr(12345), "");
 }
 

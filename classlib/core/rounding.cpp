@@ -1,21 +1,5 @@
 #include "classlib/core/rounding.h"
 
-#include <cmath>
-
-#include "classlib/core/exceptions.h"
-#include "classlib/core/resstrings.h"
-
-int64_t RoundHalfEven(double value) {
-    // 2^63 is exact in a double; the comparison also rejects NaN.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (!(value >= -kLimit && value < kLimit)) throw EInvalidOp(LoadStr(SInvalidOp));
-    double floor = std::floor(value);
-    double fraction = value - floor;  // exact for every double
-    // A fraction means |value| < 2^52, so rounding up cannot leave the range.
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0)) floor += 1.0;
-    return static_cast<int64_t>(floor);
-}
-
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     if (c == 0) return -1;
     int64_t product = static_cast<int64_t>(a) * b;

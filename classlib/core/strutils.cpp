@@ -81,22 +81,10 @@ bool ParseInt(const std::string& text, int64_t& out, int64_t minValue, int64_t m
 
 }  // namespace
 
-bool TryStrToInt(const std::string& text, int32_t& value) {
-    int64_t v;
-    if (!ParseInt(text, v, INT32_MIN, INT32_MAX)) return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
-
 int32_t StrToInt(const std::string& text) {
-    int32_t v;
-    if (!TryStrToInt(text, v)) throw EConvertError(Format(LoadStr(SInvalidInteger), {text}));
-    return v;
-}
-
-int32_t StrToIntDef(const std::string& text, int32_t fallback) {
-    int32_t v;
-    return TryStrToInt(text, v) ? v : fallback;
+    int64_t v;
+    if (!ParseInt(text, v, INT32_MIN, INT32_MAX)) throw EConvertError(Format(LoadStr(SInvalidInteger), {text}));
+    return static_cast<int32_t>(v);
 }
 
 int64_t StrToInt64(const std::string& text) {
@@ -139,29 +127,11 @@ bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && StrIComp(a, b) == 0;
 }
 
-std::string TrimLeft(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-    return s.substr(i);
-}
-
-std::string TrimRight(const std::string& s) {
-    size_t n = s.size();
-    while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
-    return s.substr(0, n);
-}
-
 std::string Trim(const std::string& s) {
-    return TrimLeft(TrimRight(s));
-}
-
-std::string QuotedStr(const std::string& s) {
-    std::string r = "'";
-    for (char ch : s) {
-        r += ch;
-        if (ch == '\'') r += '\'';
-    }
-    return r + "'";
+    size_t first = 0, end = s.size();
+    while (end > 0 && static_cast<unsigned char>(s[end - 1]) <= ' ') --end;
+    while (first < end && static_cast<unsigned char>(s[first]) <= ' ') ++first;
+    return s.substr(first, end - first);
 }
 
 std::string StringReplaceAll(const std::string& s, const std::string& from, const std::string& to) {

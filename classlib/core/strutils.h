@@ -14,8 +14,6 @@ std::string IntToHex32(int32_t value, int digits);
 // Decimal, or hexadecimal after "$" or "0x"; an optional sign; surrounding
 // blanks allowed. Raises EConvertError "'%s' ist kein gültiger Integerwert".
 int32_t StrToInt(const std::string& text);
-int32_t StrToIntDef(const std::string& text, int32_t fallback);
-bool TryStrToInt(const std::string& text, int32_t& value);
 int64_t StrToInt64(const std::string& text);
 
 // ASCII case mapping only (a-z / A-Z), as the class library does it.
@@ -25,10 +23,8 @@ std::string LowerCase(const std::string& s);
 int StrIComp(const std::string& a, const std::string& b);
 int CompareText(const std::string& a, const std::string& b);
 bool SameText(const std::string& a, const std::string& b);
+// Without the blanks and control characters at either end.
 std::string Trim(const std::string& s);
-std::string TrimLeft(const std::string& s);
-std::string TrimRight(const std::string& s);
-std::string QuotedStr(const std::string& s);
 std::string StringReplaceAll(const std::string& s, const std::string& from, const std::string& to);
 
 // Code page 1252 <-> UTF-16.

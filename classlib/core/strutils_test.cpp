@@ -29,14 +29,11 @@ TEST(StrUtils, StrToIntAcceptsDecimalHexSignAndBlanks) {
 }
 
 TEST(StrUtils, StrToIntRejectsMalformedAndOutOfRange) {
-    int32_t v = 7;
     for (const char* bad : {"", " ", "-", "$", "0x", "12a", "1 2", "+-1", "2147483648", "-2147483649",
                             "$100000000", "18446744073709551616", "$10000000000000000",
                             "99999999999999999999999"}) {
-        EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
+        EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
     }
-    EXPECT_EQ(v, 7);
-    EXPECT_EQ(StrToIntDef("x", -5), -5);
     EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
     EXPECT_THROW(StrToInt64("$10000000000000000"), EConvertError);
     try {
@@ -59,12 +56,9 @@ TEST(StrUtils, CaseFoldingIsAsciiOnly) {
     EXPECT_LT(StrIComp("z", "\xE4"), 0);
 }
 
-TEST(StrUtils, TrimQuoteReplace) {
+TEST(StrUtils, TrimReplace) {
     EXPECT_EQ(Trim("\t a b \r\n"), "a b");
-    EXPECT_EQ(TrimLeft("  x "), "x ");
-    EXPECT_EQ(TrimRight("  x "), "  x");
     EXPECT_EQ(Trim("   "), "");
-    EXPECT_EQ(QuotedStr("it's"), "'it''s'");
     EXPECT_EQ(StringReplaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(StringReplaceAll("abc", "", "x"), "abc");
 }

@@ -39,10 +39,6 @@ bool IsMainThread() {
     return thread_native::CurrentThreadId() == g_main_thread_id;
 }
 
-uint32_t MainThreadID() {
-    return g_main_thread_id;
-}
-
 void SetWakeMainThread(std::function<void()> wake) {
     std::lock_guard<std::mutex> lock(g_sync_mutex);
     g_wake_main_thread = std::move(wake);

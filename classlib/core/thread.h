@@ -88,7 +88,6 @@ private:
 
 // The thread the program started on.
 bool IsMainThread();
-uint32_t MainThreadID();
 // Runs the methods other threads have handed to Synchronize, in the order
 // they came; main thread only. True when one ran.
 bool CheckSynchronize();

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "classlib/core/thread_native.h"
+
 namespace {
 
 // A thread whose Execute is a test's lambda.
@@ -43,7 +45,7 @@ TEST(Thread, RunsExecuteAndGivesItsReturnValue) {
     });
     EXPECT_EQ(thread->WaitFor(), 42);
     EXPECT_TRUE(thread->Finished());
-    EXPECT_NE(executedOn, MainThreadID());
+    EXPECT_NE(executedOn, thread_native::CurrentThreadId());
     EXPECT_FALSE(thread->FatalException());
 }
 

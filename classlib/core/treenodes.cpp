@@ -16,16 +16,6 @@ const char* const kMoveIntoOwnSubtree = "Ein Knoten kann nicht in seinen eigenen
     throw EListError(Format(LoadStr(SListIndexError), {index}));
 }
 
-// The next node of top's subtree in pre-order; nullptr after its last.
-TTreeNode* NextInSubtree(TTreeNode* node, const TTreeNode* top) {
-    if (TTreeNode* child = node->getFirstChild()) return child;
-    while (node != top) {
-        if (TTreeNode* sibling = node->getNextSibling()) return sibling;
-        node = node->Parent();
-    }
-    return nullptr;
-}
-
 // Below this many children a list keeps no free slots at its front.
 constexpr size_t kFrontSlotsFrom = 16;
 
@@ -197,6 +187,15 @@ TTreeNode* TTreeNode::GetPrev() const {
     if (!node) return Parent();
     while (TTreeNode* last = node->GetLastChild()) node = last;
     return node;
+}
+
+TTreeNode* NextInSubtree(TTreeNode* node, const TTreeNode* top) {
+    if (TTreeNode* child = node->getFirstChild()) return child;
+    while (node != top) {
+        if (TTreeNode* sibling = node->getNextSibling()) return sibling;
+        node = node->Parent();
+    }
+    return nullptr;
 }
 
 TTreeNode* TTreeNode::Item(int index) const {

@@ -268,3 +268,6 @@ private:
     TOwned<TTreeNode> removed_;   // unlinked nodes, released when busy_ drops to 0
     TTreeNode* last_removed_ = nullptr;  // the end of that chain
 };
+
+// The next node of top's subtree in pre-order; nullptr after its last.
+TTreeNode* NextInSubtree(TTreeNode* node, const TTreeNode* top);

@@ -261,12 +261,6 @@ void SetMethodProp(TObject& instance, const TPropInfo& prop, const TMethod& valu
     prop.SetMethod(instance, value);
 }
 
-std::string GetEnumProp(const TObject& instance, const std::string& name) {
-    const TPropInfo* p = GetPropInfo(instance, name);
-    if (!p) throw EPropertyError(Format(LoadStr(SUnknownProperty), {name}));
-    return p->PropType->EnumName(GetOrdProp(instance, *p));
-}
-
 void SetEnumProp(TObject& instance, const std::string& name, const std::string& ident) {
     const TPropInfo* p = GetPropInfo(instance, name);
     if (!p) throw EPropertyError(Format(LoadStr(SUnknownProperty), {name}));
@@ -284,25 +278,4 @@ std::string SetToString(const TTypeInfo& setType, uint32_t bits, bool brackets) 
         result += comp ? comp->EnumName(i) : IntToStr(i);
     }
     return brackets ? "[" + result + "]" : result;
-}
-
-uint32_t StringToSet(const TTypeInfo& setType, const std::string& text) {
-    const TTypeInfo* comp = setType.CompType ? setType.CompType() : nullptr;
-    uint32_t bits = 0;
-    std::string s = text;
-    if (!s.empty() && s.front() == '[') s.erase(0, 1);
-    if (!s.empty() && s.back() == ']') s.pop_back();
-    size_t pos = 0;
-    while (pos <= s.size()) {
-        size_t comma = s.find(',', pos);
-        if (comma == std::string::npos) comma = s.size();
-        std::string item = Trim(s.substr(pos, comma - pos));
-        if (!item.empty()) {
-            int v = comp ? comp->EnumValue(item) : -1;
-            if (v < 0 || v > 31) RaiseInvalidPropertyValue();
-            bits |= uint32_t(1) << v;
-        }
-        pos = comma + 1;
-    }
-    return bits;
 }

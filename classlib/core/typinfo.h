@@ -250,9 +250,7 @@ TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop);
 void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value);
 TMethod GetMethodProp(const TObject& instance, const TPropInfo& prop);
 void SetMethodProp(TObject& instance, const TPropInfo& prop, const TMethod& value);
-std::string GetEnumProp(const TObject& instance, const std::string& name);
 void SetEnumProp(TObject& instance, const std::string& name, const std::string& ident);
 std::string SetToString(const TTypeInfo& setType, uint32_t bits, bool brackets = true);
-uint32_t StringToSet(const TTypeInfo& setType, const std::string& text);
 
 [[noreturn]] void RaiseInvalidPropertyValue();

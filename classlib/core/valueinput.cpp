@@ -1,5 +1,6 @@
 #include "classlib/core/valueinput.h"
 
+#include "classlib/core/byte_fields.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/core/resstrings.h"
 #include "classlib/core/stream_errors.h"
@@ -26,17 +27,8 @@ void TValueInput::Skip(int64_t count) {
     stream_.Seek(count, soCurrent);
 }
 
-int64_t TValueInput::ReadSigned(int size) {
-    uint8_t bytes[8];
-    ReadBytes(bytes, size);
-    uint64_t value = 0;
-    for (int i = 0; i < size; ++i) value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    if (size < 8 && (bytes[size - 1] & 0x80)) value |= ~uint64_t(0) << (8 * size);  // sign-extend
-    return static_cast<int64_t>(value);
-}
-
 int32_t TValueInput::ReadLength(int unitSize) {
-    int64_t length = ReadSigned(4);
+    int64_t length = Read<int32_t>();
     if (length < 0) RaiseInvalidImage();
     if (length * unitSize > stream_.Size() - stream_.Position()) throw EReadError(LoadStr(SReadError));
     return static_cast<int32_t>(length);
@@ -58,10 +50,7 @@ std::wstring TValueInput::ReadWideUnits() {
     int32_t count = ReadLength(2);
     std::string raw(static_cast<size_t>(count) * 2, '\0');
     if (count) ReadBytes(raw.data(), count * 2);
-    std::wstring units(static_cast<size_t>(count), L'\0');
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<wchar_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
-    return units;
+    return GetUtf16LittleEndian(raw.data(), static_cast<size_t>(count));
 }
 
 std::wstring Utf8ToUtf16(const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "classlib/core/stream_fields.h"
 #include "classlib/core/streams.h"
 
 class TValueInput {
@@ -16,8 +17,11 @@ public:
     uint8_t PeekByte();
     void ReadBytes(void* buffer, int32_t count);
     void Skip(int64_t count);
-    // A signed little-endian integer of 1, 2, 4 or 8 bytes.
-    int64_t ReadSigned(int size);
+    // A little-endian integer of sizeof(T) bytes.
+    template <class T>
+    T Read() {
+        return ReadLittleEndian<T>(stream_);
+    }
     // Length byte + bytes.
     std::string ReadShortString();
     // 32-bit length + bytes (long strings, UTF-8 strings, binary data).

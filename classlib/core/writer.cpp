@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "classlib/core/byte_fields.h"
 #include "classlib/core/collection.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/core/extended.h"
 #include "classlib/core/filer.h"
 #include "classlib/core/resstrings.h"
 #include "classlib/core/scope_exit.h"
+#include "classlib/core/stream_fields.h"
 #include "classlib/core/strutils.h"
 
 namespace {
@@ -48,14 +50,6 @@ void TWriter::Write(const void* buffer, int32_t count) {
     stream_.WriteBuffer(buffer, count);
 }
 
-namespace {
-void WriteLE(TWriter& writer, uint64_t value, int size) {
-    uint8_t bytes[8];
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    writer.Write(bytes, size);
-}
-}  // namespace
-
 void TWriter::WriteSignature() {
     Write("TPF0", 4);
 }
@@ -88,20 +82,20 @@ void TWriter::WriteListEnd() {
 void TWriter::WriteInteger(int32_t value) {
     if (value >= INT8_MIN && value <= INT8_MAX) {
         WriteValue(vaInt8);
-        WriteLE(*this, static_cast<uint64_t>(value), 1);
+        WriteLittleEndian(stream_, static_cast<int8_t>(value));
     } else if (value >= INT16_MIN && value <= INT16_MAX) {
         WriteValue(vaInt16);
-        WriteLE(*this, static_cast<uint64_t>(value), 2);
+        WriteLittleEndian(stream_, static_cast<int16_t>(value));
     } else {
         WriteValue(vaInt32);
-        WriteLE(*this, static_cast<uint64_t>(value), 4);
+        WriteLittleEndian(stream_, value);
     }
 }
 
 void TWriter::WriteInt64(int64_t value) {
     if (value >= INT32_MIN && value <= INT32_MAX) return WriteInteger(static_cast<int32_t>(value));
     WriteValue(vaInt64);
-    WriteLE(*this, static_cast<uint64_t>(value), 8);
+    WriteLittleEndian(stream_, value);
 }
 
 void TWriter::WriteBoolean(bool value) {
@@ -141,20 +135,17 @@ void TWriter::WriteString(const std::string& value) {
     }
     if (value.size() > INT32_MAX) throw EWriteError(LoadStr(SWriteError));
     WriteValue(vaLString);
-    WriteLE(*this, value.size(), 4);
+    WriteLittleEndian(stream_, static_cast<int32_t>(value.size()));
     Write(value.data(), static_cast<int32_t>(value.size()));
 }
 
 void TWriter::WriteWideString(const std::wstring& value) {
     if (value.size() > INT32_MAX / 2) throw EWriteError(LoadStr(SWriteError));
     WriteValue(vaWString);
-    WriteLE(*this, value.size(), 4);
+    WriteLittleEndian(stream_, static_cast<int32_t>(value.size()));
     std::string bytes;
     bytes.reserve(value.size() * 2);
-    for (wchar_t unit : value) {
-        bytes += static_cast<char>(static_cast<uint16_t>(unit) & 0xFF);
-        bytes += static_cast<char>(static_cast<uint16_t>(unit) >> 8);
-    }
+    AppendUtf16LittleEndian(bytes, value);
     Write(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
@@ -181,7 +172,7 @@ void TWriter::DefineBinaryProperty(const std::string& name, TStreamProc, TStream
     if (data.Size() > INT32_MAX) throw EWriteError(LoadStr(SWriteError));
     WritePropName(name);
     WriteValue(vaBinary);
-    WriteLE(*this, static_cast<uint64_t>(data.Size()), 4);
+    WriteLittleEndian(stream_, static_cast<int32_t>(data.Size()));
     Write(data.Memory(), static_cast<int32_t>(data.Size()));
 }
 

@@ -21,7 +21,7 @@
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
 #include "editor/document/document_room.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/document/sample_document_test.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "classlib/core/fileutils.h"
 #include "classlib/graphics/image.h"
 #include "classlib/platform/interaction.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/forms/new_server_form.h"
 #include "classlib/core/paths.h"
 #include "pixwell/pixwell.h"

@@ -17,7 +17,7 @@
 #include "editor/document/document_codec.h"
 #include "editor/document/nested_document_test.h"
 #include "editor/document/entry_data.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 #include "editor/document/test_holder_test.h"
 #include "classlib/core/current_dir_keeper.h"
 #include "classlib/core/fileutils.h"

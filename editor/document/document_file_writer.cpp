@@ -8,7 +8,7 @@
 #include "classlib/core/untyped_file.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The player window as the runtime carries it, from the runtime's layouts.
+// The player window, from the runtime's layouts.
 #include "player/play_form.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "classlib/core/class_builder.h"
 #include "classlib/core/color.h"
 #include "classlib/gui/application.h"
 #include "classlib/gui/graphics_objects.h"
 #include "classlib/gui/scoped_win32.h"
-#include "runtime/runtime_classes.h"
 #include "classlib/comctrls/comctrls.h"
 #include "classlib/dialogs/dialogs.h"
 #include "editor/document/entry_data.h"
@@ -33,8 +33,41 @@
 #include "classlib/core/kernel_handle.h"
 #include "classlib/core/paths.h"
 #include "controls/file_dir_edit.h"
+#include "controls/register_controls.h"
 #include "editor/document/test_holder_test.h"
 #include "classlib/core/treenodes.h"
+#include "player/classes_registration.h"
+
+namespace {
+
+// The layout carries the runtime's shell component, which the player window
+// itself never uses; this one, with the properties the layout sets, stands
+// in for it.
+class TShellComponentStandIn : public TComponent {
+    DECLARE_CLASS(TShellComponentStandIn, TComponent)
+public:
+    explicit TShellComponentStandIn(TComponent* owner) : TComponent(owner) {}
+    std::string Filter() const { return filter_; }
+    void SetFilter(const std::string& value) { filter_ = value; }
+    bool FileSystemOnly() const { return file_system_only_; }
+    void SetFileSystemOnly(bool value) { file_system_only_ = value; }
+
+private:
+    std::string filter_;
+    bool file_system_only_ = true;
+};
+
+}  // namespace
+
+const TClassInfo& TShellComponentStandIn::StaticClass() {
+    static const TClassInfo info =
+        DefineClass<TShellComponentStandIn>("TShellNamespace", &TComponent::StaticClass(), [](auto& c) {
+            c.Creatable();
+            PROPERTY(c, Filter);
+            PROPERTY(c, FileSystemOnly).NoDefaultValue();
+        });
+    return info;
+}
 
 namespace {
 
@@ -90,7 +123,9 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 class PlayerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterRuntimeClasses();
+        RegisterProgramClasses();
+        RegisterControlClasses();
+        RegisterClass(TShellComponentStandIn::StaticClass());
         if (!PlayForm) Application->CreateForm(PlayForm);
         if (!CopyFileForm) Application->CreateForm(CopyFileForm);
         WriteSolidBmp("red.bmp", 40, 30, 255, 0, 0);

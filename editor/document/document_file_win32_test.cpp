@@ -1,6 +1,6 @@
 // Document tests that hold Windows paths, look into the Windows heap
 // (_msize) or need the system's file sharing.
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 
 #include <gtest/gtest.h>
 

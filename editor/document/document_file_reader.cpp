@@ -11,9 +11,9 @@
 #include "classlib/core/untyped_file.h"
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
+#include "editor/document/document_file.h"
 #include "editor/document/document_room.h"
 #include "editor/document/io_errors.h"
-#include "editor/document/menu_document.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Document tests that need the system's file-size limit to stand in for a
 // full disk.
-#include "editor/document/menu_document.h"
+#include "editor/document/document_file.h"
 
 #include <gtest/gtest.h>
 
