@@ -1,10 +1,12 @@
-// The layer's UTF-8 and UTF-7 coders give exactly what the plain ones give,
-// byte for byte, for random texts and for the awkward ones: lone surrogates,
-// truncated and overlong sequences, stray bytes, every kind of UTF-7 shift,
-// long runs that cross the coders' fast paths, and buffers of every small
-// size.
+// The layer's UTF-8 and UTF-7 coders give exactly what the reference ones
+// (written from the RFCs' rules) give, byte for byte: for every code unit
+// and every short byte sequence, for random texts and for the awkward
+// ones: lone surrogates, truncated and overlong sequences, stray bytes,
+// every kind of UTF-7 shift, long runs that cross the coders' fast paths,
+// and buffers of every small size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,6 +193,56 @@ TEST(UtfAgainstReference, DecodesValidTextsAlike) {
 TEST(UtfAgainstReference, EncodesRandomTextsAlike) {
     std::mt19937 random(4122);
     for (int i = 0; i < 3000; ++i) ASSERT_NO_FATAL_FAILURE(CompareEncoding(RandomWide(random)));
+}
+
+// Every two bytes; every three-byte form; every four-byte lead with every
+// second byte and trails at the ends of their range or missing. So every
+// edge of the forms' lengths and values is met: longer forms than needed,
+// surrogates, U+FFFF against U+10000, U+10FFFF against U+110000.
+TEST(UtfAgainstReference, DecodesEveryShortSequenceAlike) {
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const std::string bytes = {static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding(bytes));
+            ASSERT_NO_FATAL_FAILURE(CompareUtf7Decoding(bytes));
+        }
+    }
+    for (unsigned lead = 0xE0; lead < 0xF0; ++lead)
+        for (unsigned b = 0x80; b < 0xC0; ++b)
+            for (unsigned c = 0x80; c < 0xC0; ++c)
+                ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding({static_cast<char>(lead), static_cast<char>(b), static_cast<char>(c)}));
+    const std::string trails[] = {"\x80\x80", "\x80\xBF", "\xBF\x80", "\xBF\xBF", "\x80", "\xBF\xBF" "A", "A\x80", ""};
+    for (unsigned lead = 0xF0; lead < 0x100; ++lead)
+        for (unsigned b = 0; b < 256; ++b)
+            for (const std::string& rest : trails)
+                ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding(std::string{static_cast<char>(lead), static_cast<char>(b)} + rest));
+}
+
+// Every UTF-7 input of up to four bytes made of the bytes that steer it.
+TEST(UtfAgainstReference, DecodesEveryShortUtf7InputAlike) {
+    const std::string steering = std::string("+-A/zaQ09.~ ", 12) + "\xE9" + std::string(1, '\0');
+    std::vector<std::string> inputs = {""};
+    for (size_t from = 0; from < inputs.size(); ++from) {
+        if (inputs[from].size() == 4) continue;
+        for (char b : steering) inputs.push_back(inputs[from] + b);
+    }
+    for (const std::string& bytes : inputs) ASSERT_NO_FATAL_FAILURE(CompareUtf7Decoding(bytes));
+}
+
+// Every code unit alone, after a run and before one; those below U+0900
+// and the edges of the surrogates also in every mode and buffer size.
+TEST(UtfAgainstReference, EncodesEveryCodeUnitAlike) {
+    const std::vector<unsigned> edges = {0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFE, 0xFFFF};
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        for (const std::wstring& text : {Units({unit}), Units({0xE9, unit, 'a'}), Units({'+', unit, '-'})}) {
+            ASSERT_EQ(WideToUtf8(text), utf_reference::WideToUtf8(text)) << Show(text);
+            ASSERT_EQ(WideToUtf7(text), utf_reference::WideToUtf7(text)) << Show(text);
+        }
+        if (unit < 0x900 || std::find(edges.begin(), edges.end(), unit) != edges.end()) {
+            ASSERT_NO_FATAL_FAILURE(CompareEncoding(Units({unit})));
+            ASSERT_NO_FATAL_FAILURE(CompareEncoding(Units({0xE9, unit, 0x20AC, unit})));
+        }
+    }
 }
 
 TEST(UtfAgainstReference, LongTextsAlikeBothWays) {
