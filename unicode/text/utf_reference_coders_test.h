@@ -2,10 +2,11 @@
 // layer's coders are compared with (tests and fuzz targets). They follow
 // the rules of RFC 3629 and RFC 2152 stated as tables, plus the layer's
 // documented departures from them, and are built unlike the layer's
-// coders: each first turns its whole input into a list of pieces, each
-// piece marked with where the input stands once it is out, and the buffer
-// functions then take from that list what fits. A fault the two shared
-// would have to be written twice, in two different ways.
+// coders: each first turns its whole input into a list of pieces
+// (characters, code units, bytes; a UTF-7 piece also says where the
+// source stands when the output ends before it), and the buffer functions
+// then take from that list what fits. A fault the two shared would have to
+// be written twice, in two different ways.
 #pragma once
 #include <algorithm>
 #include <cstddef>
