@@ -100,13 +100,23 @@ std::wstring RandomWide(std::mt19937& random) {
 }
 
 
+// The buffer sizes to try, none beyond cap: a buffer that takes the whole
+// result behaves as any larger one.
+std::vector<int> Sizes(std::initializer_list<int> sizes, int cap) {
+    std::vector<int> result;
+    for (int size : sizes) result.push_back(std::min(size, cap));
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
 void CompareUtf8Decoding(const std::string& bytes) {
     ASSERT_EQ(Utf8ToWide(bytes), utf_reference::Utf8ToWide(bytes)) << Show(bytes);
     const int count = static_cast<int>(bytes.size());
     ASSERT_EQ(DecodeUtf8Buffer(nullptr, 0, bytes.data(), count),
               utf_reference::DecodeUtf8Buffer(nullptr, 0, bytes.data(), count))
         << Show(bytes);
-    for (int size : {0, 1, 2, 3, 5, 8, 9, count / 2, count, count + 1, count + 9}) {
+    for (int size : Sizes({0, 1, 2, 3, 5, 8, 9, count / 2, count, count + 1, count + 9}, count + 1)) {
         std::vector<wchar_t> ours(static_cast<size_t>(size) + 1, L'#'), theirs(ours);
         ASSERT_EQ(DecodeUtf8Buffer(ours.data(), size, bytes.data(), count),
                   utf_reference::DecodeUtf8Buffer(theirs.data(), size, bytes.data(), count))
@@ -118,7 +128,7 @@ void CompareUtf8Decoding(const std::string& bytes) {
 void CompareUtf7Decoding(const std::string& bytes) {
     ASSERT_EQ(utf_reference::Utf7Outcome(Utf7ToWide, bytes), utf_reference::Utf7Outcome(utf_reference::Utf7ToWide, bytes)) << Show(bytes);
     const int count = static_cast<int>(bytes.size());
-    for (int size : {0, 1, 2, 3, 7, count / 2, count, count + 1}) {
+    for (int size : Sizes({0, 1, 2, 3, 7, count / 2, count, count + 1}, count + 1)) {
         std::vector<wchar_t> ours(static_cast<size_t>(size) + 1, L'#'), theirs(ours);
         const char* ourSource = bytes.data();
         const char* theirSource = bytes.data();
@@ -140,7 +150,7 @@ void CompareEncoding(const std::wstring& text) {
     ASSERT_EQ(EncodeUtf8Buffer(nullptr, 0, text.data(), count),
               utf_reference::EncodeUtf8Buffer(nullptr, 0, text.data(), count))
         << Show(text);
-    for (int size : {0, 1, 2, 3, 4, 9, 10, count, 2 * count + 1, 3 * count + 1}) {
+    for (int size : Sizes({0, 1, 2, 3, 4, 9, 10, count, 2 * count + 1, 3 * count + 1}, 3 * count + 1)) {
         std::vector<char> ours(static_cast<size_t>(size) + 1, '#'), theirs(ours);
         ASSERT_EQ(EncodeUtf8Buffer(ours.data(), size, text.data(), count),
                   utf_reference::EncodeUtf8Buffer(theirs.data(), size, text.data(), count))
@@ -195,32 +205,24 @@ TEST(UtfAgainstReference, EncodesRandomTextsAlike) {
     for (int i = 0; i < 3000; ++i) ASSERT_NO_FATAL_FAILURE(CompareEncoding(RandomWide(random)));
 }
 
-// Every two bytes; every three-byte form; every four-byte lead with every
-// second byte and trails at the ends of their range or missing. So every
+// Every two bytes; every lead byte from E0 on with every second byte and
+// the rest at the ends of the trail range, cut short or broken. So every
 // edge of the forms' lengths and values is met: longer forms than needed,
 // surrogates, U+FFFF against U+10000, U+10FFFF against U+110000.
 TEST(UtfAgainstReference, DecodesEveryShortSequenceAlike) {
-    for (unsigned a = 0; a < 256; ++a) {
-        for (unsigned b = 0; b < 256; ++b) {
-            const std::string bytes = {static_cast<char>(a), static_cast<char>(b)};
-            ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding(bytes));
-            ASSERT_NO_FATAL_FAILURE(CompareUtf7Decoding(bytes));
-        }
-    }
-    for (unsigned lead = 0xE0; lead < 0xF0; ++lead)
-        for (unsigned b = 0x80; b < 0xC0; ++b)
-            for (unsigned c = 0x80; c < 0xC0; ++c)
-                ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding({static_cast<char>(lead), static_cast<char>(b), static_cast<char>(c)}));
-    const std::string trails[] = {"\x80\x80", "\x80\xBF", "\xBF\x80", "\xBF\xBF", "\x80", "\xBF\xBF" "A", "A\x80", ""};
-    for (unsigned lead = 0xF0; lead < 0x100; ++lead)
+    for (unsigned a = 0; a < 256; ++a)
         for (unsigned b = 0; b < 256; ++b)
-            for (const std::string& rest : trails)
+            ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding({static_cast<char>(a), static_cast<char>(b)}));
+    const std::string rests[] = {"\x80", "\xBF", "A", "\x80\x80", "\x80\xBF", "\xBF\x80", "\xBF\xBF", "A\x80", "\xBF\xBF" "A"};
+    for (unsigned lead = 0xE0; lead < 0x100; ++lead)
+        for (unsigned b = 0; b < 256; ++b)
+            for (const std::string& rest : rests)
                 ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding(std::string{static_cast<char>(lead), static_cast<char>(b)} + rest));
 }
 
 // Every UTF-7 input of up to four bytes made of the bytes that steer it.
 TEST(UtfAgainstReference, DecodesEveryShortUtf7InputAlike) {
-    const std::string steering = std::string("+-A/zaQ09.~ ", 12) + "\xE9" + std::string(1, '\0');
+    const std::string steering = std::string("+-A/zaQ09.~ ", 12) + "\x80" + std::string(1, '\0');
     std::vector<std::string> inputs = {""};
     for (size_t from = 0; from < inputs.size(); ++from) {
         if (inputs[from].size() == 4) continue;

@@ -129,17 +129,16 @@ inline std::string Utf8Bytes(unsigned unit) {
 
 inline int EncodeUtf8Buffer(char* dest, int destSize, const wchar_t* source, int sourceCount) {
     if (!source) return 0;
-    std::vector<std::string> chars;
-    size_t total = 0;
-    for (int i = 0; i < sourceCount; ++i) {
-        chars.push_back(Utf8Bytes(Unit(source[i])));
-        total += chars.back().size();
+    if (!dest) {
+        size_t total = 0;
+        for (int i = 0; i < sourceCount; ++i) total += Utf8Bytes(Unit(source[i])).size();
+        return static_cast<int>(total) + 1;
     }
-    if (!dest) return static_cast<int>(total) + 1;
     if (destSize < 1) return 0;
     // Whole characters while they fit before the terminator.
     std::string written;
-    for (const std::string& c : chars) {
+    for (int i = 0; i < sourceCount; ++i) {
+        const std::string c = Utf8Bytes(Unit(source[i]));
         if (written.size() + c.size() > static_cast<size_t>(destSize - 1)) break;
         written += c;
     }
@@ -253,6 +252,8 @@ inline TUtf7Pieces<std::string> EncodeUtf7Pieces(const wchar_t* text, size_t cou
         return set == kSetD || (set == kSetO && optional);
     };
     TUtf7Pieces<std::string> out;
+    out.units.reserve(3 * count);
+    out.sourceAt.reserve(3 * count);
     size_t i = 0;
     while (i < count) {
         const unsigned unit = Unit(text[i]);
