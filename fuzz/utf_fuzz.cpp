@@ -1,7 +1,7 @@
 // UTF-8 and UTF-7 text from outside bytes: decoding never reads or writes
 // outside its buffers and raises only the layer's own error; any wide text
 // survives encoding and decoding again; and every result, error and buffer
-// position is the one the plain coders give.
+// position is the one the reference coders give.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ void CheckDecodingIntoRoom(const std::string& bytes, int room) {
     std::vector<wchar_t> ours(static_cast<size_t>(room)), theirs(ours);
     fuzz::Check(DecodeUtf8Buffer(ours.data(), room, bytes.data(), count) ==
                     utf_reference::DecodeUtf8Buffer(theirs.data(), room, bytes.data(), count) && ours == theirs,
-                "UTF-8 decoding into a small buffer differs from the plain decoder");
+                "UTF-8 decoding into a small buffer differs from the reference decoder");
     const char* ourSource = bytes.data();
     const char* theirSource = bytes.data();
     wchar_t* ourTarget = ours.data();
@@ -36,7 +36,7 @@ void CheckDecodingIntoRoom(const std::string& bytes, int room) {
                                                         theirs.data() + room) &&
                     ourSource == theirSource && ourTarget - ours.data() == theirTarget - theirs.data() &&
                     ours == theirs,
-                "UTF-7 decoding into a small buffer differs from the plain decoder");
+                "UTF-7 decoding into a small buffer differs from the reference decoder");
 }
 
 void CheckEncodingIntoRoom(const std::wstring& text, int room) {
@@ -44,7 +44,7 @@ void CheckEncodingIntoRoom(const std::wstring& text, int room) {
     std::vector<char> ours(static_cast<size_t>(room)), theirs(ours);
     fuzz::Check(EncodeUtf8Buffer(ours.data(), room, text.data(), count) ==
                     utf_reference::EncodeUtf8Buffer(theirs.data(), room, text.data(), count) && ours == theirs,
-                "UTF-8 encoding into a small buffer differs from the plain encoder");
+                "UTF-8 encoding into a small buffer differs from the reference encoder");
     for (int mode = 0; mode < 4; ++mode) {
         const wchar_t* ourSource = text.data();
         const wchar_t* theirSource = text.data();
@@ -56,7 +56,7 @@ void CheckEncodingIntoRoom(const std::wstring& text, int room) {
                                                             theirs.data() + room, mode & 1, mode & 2) &&
                         ourSource == theirSource && ourTarget - ours.data() == theirTarget - theirs.data() &&
                         ours == theirs,
-                    "UTF-7 encoding into a small buffer differs from the plain encoder");
+                    "UTF-7 encoding into a small buffer differs from the reference encoder");
     }
 }
 
@@ -64,17 +64,17 @@ void CheckEncodingIntoRoom(const std::wstring& text, int room) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::Check(Utf8ToWide(bytes) == utf_reference::Utf8ToWide(bytes), "UTF-8 decoding differs from the plain decoder");
+    fuzz::Check(Utf8ToWide(bytes) == utf_reference::Utf8ToWide(bytes), "UTF-8 decoding differs from the reference decoder");
     fuzz::Check(utf_reference::Utf7Outcome(Utf7ToWide, bytes) == utf_reference::Utf7Outcome(utf_reference::Utf7ToWide, bytes),
-                "UTF-7 decoding differs from the plain decoder");
+                "UTF-7 decoding differs from the reference decoder");
     // Into buffers of every small size: ASan sees any write past the end.
     for (int room = 1; room <= 8 && room <= static_cast<int>(size) + 1; ++room) CheckDecodingIntoRoom(bytes, room);
 
     const std::wstring text = AsWide(data, size);
     const std::string utf7 = WideToUtf7(text);
-    fuzz::Check(utf7 == utf_reference::WideToUtf7(text), "UTF-7 encoding differs from the plain encoder");
+    fuzz::Check(utf7 == utf_reference::WideToUtf7(text), "UTF-7 encoding differs from the reference encoder");
     fuzz::Check(Utf7ToWide(utf7) == text, "UTF-7 does not give the text back");
-    fuzz::Check(WideToUtf8(text) == utf_reference::WideToUtf8(text), "UTF-8 encoding differs from the plain encoder");
+    fuzz::Check(WideToUtf8(text) == utf_reference::WideToUtf8(text), "UTF-8 encoding differs from the reference encoder");
     for (int room = 1; room <= 8; ++room) CheckEncodingIntoRoom(text, room);
     return 0;
 }

@@ -161,19 +161,31 @@ TEST(GIFImage, SizePrefixesAreCheckedBeforeReading) {
     EXPECT_THROW(gif.ReadData(shortPrefix), EReadError);
 }
 
+// A picture cut anywhere loads or raises the read error, and keeps the
+// frames read before the cut (a later cut never keeps fewer): each is the
+// whole picture's frame of its place, drawn at that frame's size, and one
+// not marked damaged shows exactly that frame's pixels.
 TEST(GIFImage, EveryTruncationEndsInTheLayersErrorOrAPicture) {
     const auto bytes = TwoFrames();
+    TGIFImage whole;
+    Load(whole, bytes);
+    ASSERT_EQ(whole.FrameCount(), 2);
+    int kept = 0;
     for (size_t size = 0; size < bytes.size(); ++size) {
         TGIFImage gif;
-        try {
-            Load(gif, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(size)));
-        } catch (const EInvalidGraphicOperation&) {
-        } catch (const EReadError&) {
-        }
+        const std::string error = ErrorOf([&] { Load(gif, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(size))); });
+        EXPECT_TRUE(error.empty() || error == "Stream-Read-Fehler") << size << ": " << error;
+        ASSERT_LE(gif.FrameCount(), 2) << size;
+        EXPECT_GE(gif.FrameCount(), kept) << size;
+        kept = gif.FrameCount();
+        EXPECT_EQ(gif.CurrentFrame(), gif.FrameCount() > 0 ? 0 : -1) << size;
         for (int i = 0; i < gif.FrameCount(); ++i) {
-            try {
-                gif.Frames(i)->GetBitmap();
-            } catch (const EInvalidGraphicOperation&) {
+            const TBitmap* shown = gif.Frames(i)->GetBitmap();
+            const TBitmap* expected = whole.Frames(i)->GetBitmap();
+            EXPECT_EQ(shown->Width(), expected->Width()) << size << " frame " << i;
+            EXPECT_EQ(shown->Height(), expected->Height()) << size << " frame " << i;
+            if (!gif.Frames(i)->IsDamaged) {
+                EXPECT_EQ(shown->Pixels32(), expected->Pixels32()) << size << " frame " << i;
             }
         }
     }

@@ -3,13 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "classlib/core/thread_native.h"
 
 namespace {
+
+// Every wait of these tests has a bound. A thread that hangs still uses
+// the test's data, so no later test could run safely: a wait that outlasts
+// its bound ends the test program at once, saying which wait it was.
+constexpr int kWaitBoundSeconds = 20;
+
+template <typename Wait>
+auto Bounded(const char* what, Wait wait) {
+    struct TWatch {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool over = false;
+    } watch;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "?";
+    std::thread watcher([&watch, &name, what] {
+        std::unique_lock<std::mutex> lock(watch.mutex);
+        if (watch.changed.wait_for(lock, std::chrono::seconds(kWaitBoundSeconds), [&] { return watch.over; })) return;
+        std::fprintf(stderr, "[  FAILED  ] %s: %s did not end within %d s; the test program stops here\n", name.c_str(),
+                     what, kWaitBoundSeconds);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
+    struct TEnd {
+        TWatch& watch;
+        std::thread& watcher;
+        ~TEnd() {
+            {
+                std::lock_guard<std::mutex> lock(watch.mutex);
+                watch.over = true;
+            }
+            watch.changed.notify_all();
+            watcher.join();
+        }
+    } end{watch, watcher};
+    return wait();
+}
 
 // A thread whose Execute is a test's lambda.
 class TLambdaThread : public TThread {
@@ -43,7 +86,7 @@ TEST(Thread, RunsExecuteAndGivesItsReturnValue) {
         executedOn = t.ThreadID();
         t.SetReturnValue(42);
     });
-    EXPECT_EQ(thread->WaitFor(), 42);
+    EXPECT_EQ(Bounded("WaitFor", [&] { return thread->WaitFor(); }), 42);
     EXPECT_TRUE(thread->Finished());
     EXPECT_NE(executedOn, thread_native::CurrentThreadId());
     EXPECT_FALSE(thread->FatalException());
@@ -55,7 +98,7 @@ TEST(Thread, CreatedSuspendedWaitsForResume) {
     EXPECT_FALSE(thread->ran.load());
     thread->Resume();
     EXPECT_FALSE(thread->Suspended());
-    thread->WaitFor();
+    Bounded("WaitFor", [&] { return thread->WaitFor(); });
     EXPECT_TRUE(thread->ran.load());
 }
 
@@ -65,7 +108,7 @@ TEST(Thread, SynchronizedMethodsRunOnTheMainThreadWhileItWaits) {
         for (int i = 0; i < 3; ++i)
             t.Synchronize([&log, i] { log.push_back((IsMainThread() ? "main " : "other ") + std::to_string(i)); });
     });
-    thread->WaitFor();
+    Bounded("WaitFor of a thread that synchronizes", [&] { return thread->WaitFor(); });
     EXPECT_EQ(log, (std::vector<std::string>{"main 0", "main 1", "main 2"}));
 }
 
@@ -85,7 +128,7 @@ TEST(Thread, ExceptionsOfSynchronizedMethodsReachTheCallingThread) {
         }
         t.Synchronize([] { throw EListError("escapes"); });
     });
-    thread->WaitFor();
+    Bounded("WaitFor of a thread whose synchronized methods raise", [&] { return thread->WaitFor(); });
     EXPECT_EQ(caught, "bad value");
     ASSERT_TRUE(thread->FatalException());
     EXPECT_THROW(std::rethrow_exception(thread->FatalException()), EListError);
@@ -100,29 +143,33 @@ TEST(Thread, OnTerminateRunsOnTheMainThreadAfterExecute) {
         log.push_back(sender == thread.get() && IsMainThread() ? "terminate on main" : "terminate elsewhere");
     };
     thread->Resume();
-    thread->WaitFor();
+    Bounded("WaitFor of a thread with OnTerminate", [&] { return thread->WaitFor(); });
     EXPECT_EQ(log, (std::vector<std::string>{"execute", "terminate on main"}));
 }
 
 TEST(Thread, FreeingARunningThreadTerminatesItAndWaits) {
-    std::atomic<bool> looping{false};
+    std::atomic<bool> looping{false}, ended{false};
     auto* thread = New<TLambdaThread>(false, [&](TLambdaThread& t) {
         while (!t.Terminated()) {
             looping.store(true);
             std::this_thread::yield();
         }
         t.Synchronize([] {});  // the main thread's wait keeps serving
+        ended.store(true);
     });
-    while (!looping.load()) std::this_thread::yield();
+    Bounded("the thread's start", [&] {
+        while (!looping.load()) std::this_thread::yield();
+    });
     EXPECT_TRUE(thread->ran.load());
-    thread->Free();  // returns only once Execute has seen Terminated and ended
+    Bounded("Free of a running thread", [&] { thread->Free(); });
+    EXPECT_TRUE(ended.load()) << "Free returns only once Execute has seen Terminated and ended";
 }
 
 TEST(Thread, FreeingASuspendedThreadNeverRunsExecute) {
     auto* thread = New<TLambdaThread>(true, [](TLambdaThread&) { ADD_FAILURE() << "Execute ran"; });
     std::promise<void> destroyed;
     thread->destroyed = &destroyed;
-    thread->Free();
+    Bounded("Free of a suspended thread", [&] { thread->Free(); });
     EXPECT_EQ(destroyed.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
@@ -133,7 +180,7 @@ TEST(Thread, FreeOnTerminateFreesTheObjectOnItsThread) {
     thread->destroyed = &destroyed;
     thread->SetFreeOnTerminate(true);
     thread->Resume();
-    gone.wait();
+    Bounded("the thread's freeing itself", [&] { gone.wait(); });
 }
 
 TEST(Thread, QueuedMethodsWakeTheMainThreadAndWaitForIt) {
@@ -142,23 +189,24 @@ TEST(Thread, QueuedMethodsWakeTheMainThreadAndWaitForIt) {
     SetWakeMainThread([&] { woken.set_value(); });
     bool ran = false;
     auto thread = MakeOwned<TLambdaThread>(false, [&](TLambdaThread& t) { t.Synchronize([&] { ran = true; }); });
-    wake.wait();
+    Bounded("the wake-up", [&] { wake.wait(); });
     SetWakeMainThread(nullptr);
     EXPECT_FALSE(ran);  // queued until the main thread looks
     EXPECT_TRUE(CheckSynchronize());
     EXPECT_TRUE(ran);
-    thread->WaitFor();
+    Bounded("WaitFor", [&] { return thread->WaitFor(); });
     EXPECT_FALSE(CheckSynchronize());
 }
 
 TEST(Thread, OnlyTheMainThreadRunsQueuedMethods) {
     std::string error;
-    std::thread([&] {
+    std::thread other([&] {
         try {
             CheckSynchronize();
         } catch (const EThread& e) {
             error = e.Message();
         }
-    }).join();
+    });
+    Bounded("the other thread", [&] { other.join(); });
     EXPECT_FALSE(error.empty());
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <system_error>
 
 #include "classlib/core/file_backend.h"
 #include "classlib/core/fileutils.h"
@@ -62,25 +65,57 @@ int32_t IntAt(const Bytes& b, size_t at) {
     return v;
 }
 
-// Files a build left beside its target in the current folder.
-int SideFiles() {
+// The names in a folder matching pattern.
+std::set<std::string> NamesIn(const std::string& folder, const char* pattern = "*") {
+    std::set<std::string> names;
     WIN32_FIND_DATAA found;
-    TFileSearch search(FindFirstFileA("~qb*.tmp", &found));
-    if (!search) return 0;
-    int count = 0;
-    do ++count;
+    TFileSearch search(FindFirstFileA((folder + pattern).c_str(), &found));
+    if (!search) return names;
+    do names.insert(found.cFileName);
     while (FindNextFileA(search.Get(), &found));
-    return count;
+    names.erase(".");
+    names.erase("..");
+    return names;
 }
 
 struct BuildFiles {
-    std::string Template = "build_template.dat", Document = "build_doc.qbx", Target = "build_target.exe";
-    ~BuildFiles() {
-        for (const auto& f : {Template, Document, Target}) std::remove(f.c_str());
-    }
+    std::string Template, Document, Target;
 };
 
-TEST(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
+// Each test works in a folder of its own under the test output, made
+// afresh and removed with everything in it when the test ends, passed or
+// failed; the working folder is left as the test found it.
+class ExeBuilder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        working_ = IncludeTrailingBackslash(GetCurrentDir());
+        folder_ = working_ + "ExeBuilder." + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+        RemoveFolder();  // left by a run that was cut short
+        before_ = NamesIn(working_);
+        ASSERT_TRUE(ForceDirectories(folder_)) << folder_;
+    }
+    void TearDown() override {
+        RemoveFolder();
+        EXPECT_EQ(NamesIn(working_), before_) << "the working folder changed";
+    }
+
+    const std::string& Folder() const { return folder_; }  // with a trailing backslash
+    std::string In(const std::string& name) const { return folder_ + name; }
+    BuildFiles Files() const { return {In("build_template.dat"), In("build_doc.qbx"), In("build_target.exe")}; }
+    // Files a build left beside its target.
+    int SideFiles() const { return static_cast<int>(NamesIn(folder_, "~qb*.tmp").size()); }
+
+private:
+    void RemoveFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(folder_), ignored);
+    }
+
+    std::string working_, folder_;
+    std::set<std::string> before_;
+};
+
+TEST_F(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
     Bytes image(5000);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
     image[10] = 0x00;  // stored as 01
@@ -90,7 +125,7 @@ TEST(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
     PutSignature(image, 2100);  // a later block: left alone
     PutSignature(image, 2048 - 15);  // straddles the first block's end: not found there
     PutHeaders(image);
-    BuildFiles files;
+    const BuildFiles files = Files();
     WriteBytes(files.Template, Template(image));
     Bytes document = {0, 1, 2, 99, 250};
     WriteBytes(files.Document, document);
@@ -118,7 +153,7 @@ TEST(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
 
 // Both patched fields must lie in the block: the last place a signature
 // is found is 20 bytes before the block's end.
-TEST(ExeBuilder, FindsASignatureUpToTwentyBytesBeforeTheBlocksEnd) {
+TEST_F(ExeBuilder, FindsASignatureUpToTwentyBytesBeforeTheBlocksEnd) {
     const int32_t count = 40;
     for (size_t at : {size_t(0), size_t(7), size_t(20), size_t(21)}) {
         Bytes block(count + 8, 'Z');
@@ -130,8 +165,8 @@ TEST(ExeBuilder, FindsASignatureUpToTwentyBytesBeforeTheBlocksEnd) {
     }
 }
 
-TEST(ExeBuilder, ReportsATemplateWithoutSignatureAsCorrupted) {
-    BuildFiles files;
+TEST_F(ExeBuilder, ReportsATemplateWithoutSignatureAsCorrupted) {
+    const BuildFiles files = Files();
     WriteBytes(files.Template, Template(Bytes(3000, 0x41)));
     WriteBytes(files.Document, {1, 2, 3});
     TScriptedInteraction seam;
@@ -147,7 +182,7 @@ TEST(ExeBuilder, ReportsATemplateWithoutSignatureAsCorrupted) {
 // A template is judged by its program's headers, 32-bit or 64-bit: the
 // image they name must lie in the template, with the marker inside it.
 // Bytes behind the image (a certificate, say) are carried along.
-TEST(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
+TEST_F(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
     struct TCase {
         const char* Name;
         size_t ImageEnd, FileSize, MarkerAt, PeOffsetAt = 0x80;
@@ -163,7 +198,7 @@ TEST(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
         {"marker across the image's end", 0x3000, 0x3200, 0x3000 - 19, 0x80, false},
         {"headers beyond the first blocks", 0x3000, 0x3000, 0x2000, 0x1000, false},
     };
-    BuildFiles files;
+    const BuildFiles files = Files();
     const Bytes document = {0, 1, 2, 99};
     WriteBytes(files.Document, document);
     for (uint16_t magic : {uint16_t(0x10B), uint16_t(0x20B)}) {
@@ -214,7 +249,7 @@ size_t StoredSignatureAt(const Bytes& stored) {
 // A template cut short builds no menu: its program would not start, or
 // would find no document. The executable already there stays as it was,
 // and where there was none, none is made.
-TEST(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
+TEST_F(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
     const Bytes shipped = ShippedTemplate();
     const size_t marker = StoredSignatureAt(shipped);
     ASSERT_NE(marker, std::string::npos);
@@ -225,7 +260,7 @@ TEST(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
                 {"one byte short", shipped.size() - 1},
                 {"only its headers", 1024},
                 {"empty", 0}};
-    BuildFiles files;
+    const BuildFiles files = Files();
     WriteBytes(files.Document, {0, 1, 2, 99});
     const Bytes old = {'o', 'l', 'd', ' ', 'm', 'e', 'n', 'u'};
     for (const auto& cut : cuts) {
@@ -249,11 +284,11 @@ TEST(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
 
 // The shipped template builds: its program part is the whole template,
 // and the offset in its marker is where the document starts.
-TEST(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
+TEST_F(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
     const Bytes shipped = ShippedTemplate();
     const size_t marker = StoredSignatureAt(shipped);
     ASSERT_NE(marker, std::string::npos);
-    BuildFiles files;
+    const BuildFiles files = Files();
     WriteBytes(files.Template, shipped);
     const Bytes document = {0, 1, 2, 99, 0};
     WriteBytes(files.Document, document);
@@ -269,11 +304,11 @@ TEST(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
     EXPECT_EQ(built[1], 'Z');
 }
 
-TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
-    BuildFiles files;
+TEST_F(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
+    const BuildFiles files = Files();
     WriteBytes(files.Document, {1});
     TScriptedInteraction seam;
-    EXPECT_FALSE(CreateExeFromTemplate("no-such-template.dat", files.Document, files.Target));
+    EXPECT_FALSE(CreateExeFromTemplate(In("no-such-template.dat"), files.Document, files.Target));
     ASSERT_EQ(seam.Boxes.size(), 2u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not open the file Playstub.dat!");
     EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!");
@@ -283,7 +318,7 @@ TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Target, {'o', 'l', 'd'});
     seam.Boxes.clear();
-    EXPECT_FALSE(CreateExeFromTemplate(files.Template, "no-such-document.qbx", files.Target));
+    EXPECT_FALSE(CreateExeFromTemplate(files.Template, In("no-such-document.qbx"), files.Target));
     ASSERT_EQ(seam.Boxes.size(), 2u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not open QBX file!");
     EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!");
@@ -291,9 +326,9 @@ TEST(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     EXPECT_EQ(SideFiles(), 0);
 }
 
-TEST(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
+TEST_F(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
     Bytes image = ProgramImage(40000);
-    BuildFiles files;
+    const BuildFiles files = Files();
     WriteBytes(files.Template, Template(image));
     WriteBytes(files.Document, Bytes(500, 7));
     const Bytes old = {'o', 'l', 'd'};
@@ -315,20 +350,20 @@ TEST(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
     }
 }
 
-TEST(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
-    BuildFiles files;
+TEST_F(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
+    const BuildFiles files = Files();
     WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Document, {1});
     TScriptedInteraction seam;
-    EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, "no-such-folder\\menu.exe"));
+    EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, In("no-such-folder\\menu.exe")));
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not create file!");
 }
 
 // Run as an administrator (as the tests are), the system would let the
 // build write the file anyway: the mark alone must keep it.
-TEST(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
-    BuildFiles files;
+TEST_F(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
+    const BuildFiles files = Files();
     WriteBytes(files.Template, Template(ProgramImage()));
     WriteBytes(files.Document, {7, 7});
     const Bytes old = {'o', 'l', 'd'};
@@ -346,64 +381,57 @@ TEST(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
     EXPECT_EQ(SideFiles(), 0);
 }
 
-TEST(ExeBuilder, RefusesToWriteOverItsOwnSources) {
-    BuildFiles files;
+TEST_F(ExeBuilder, RefusesToWriteOverItsOwnSources) {
+    const BuildFiles files = Files();
     Bytes stored = Template(ProgramImage());
     WriteBytes(files.Template, stored);
     WriteBytes(files.Document, {7, 7});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Template));
-    EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, ".\\" + files.Document));
+    EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, In(".\\build_doc.qbx")));
     // Another name of the same file.
-    const std::string link = "build_link.exe";
+    const std::string link = In("build_link.exe");
     ASSERT_TRUE(CreateHardLinkA(link.c_str(), files.Document.c_str(), nullptr));
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, link));
-    std::remove(link.c_str());
     EXPECT_EQ(ReadBytes(files.Template), stored);
     EXPECT_EQ(ReadBytes(files.Document), (Bytes{7, 7}));
     ASSERT_EQ(seam.Boxes.size(), 3u);
     for (const auto& box : seam.Boxes) EXPECT_EQ(box.Text, "Could not create file!");
 }
 
-TEST(ExeBuilder, TemporaryDocumentTakesTheFirstFreeNumber) {
-    std::string folder = GetTempDirectory();
+TEST_F(ExeBuilder, TemporaryDocumentTakesTheFirstFreeNumber) {
     ASSERT_FALSE(TemporaryFolder().empty());
-    std::vector<std::string> made;
-    for (int n = 0; n < 10 && FreeTemporaryDocument(folder) != folder + "tf2.qbx"; ++n) {
-        std::string name = FreeTemporaryDocument(folder);
-        WriteBytes(name, {0});
-        made.push_back(name);
-    }
-    EXPECT_EQ(FreeTemporaryDocument(folder), folder + "tf2.qbx");
-    for (const auto& name : made) std::remove(name.c_str());
+    EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf0.qbx"));
+    WriteBytes(In("tf0.qbx"), {0});
+    WriteBytes(In("tf1.qbx"), {0});
+    EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf2.qbx"));
+    std::remove(In("tf0.qbx").c_str());
+    EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf0.qbx")) << "the first free number, not the next one";
 }
 
-TEST(ExeBuilder, AutorunFileHasTwoLinesWithCrLf) {
-    ASSERT_TRUE(WriteAutorunFile("", "menu.exe"));
-    Bytes content = ReadBytes("autorun.inf");
+TEST_F(ExeBuilder, AutorunFileHasTwoLinesWithCrLf) {
+    ASSERT_TRUE(WriteAutorunFile(Folder(), "menu.exe"));
+    Bytes content = ReadBytes(In("autorun.inf"));
     EXPECT_EQ(std::string(content.begin(), content.end()), "[autorun]\r\nopen=menu.exe\r\n");
-    std::remove("autorun.inf");
-    EXPECT_FALSE(WriteAutorunFile("no-such-folder\\", "menu.exe"));
+    EXPECT_FALSE(WriteAutorunFile(In("no-such-folder\\"), "menu.exe"));
 
     // A name with blanks is quoted, or it would be read up to its first one.
-    ASSERT_TRUE(WriteAutorunFile("", "Start Men\xFC.exe"));
-    content = ReadBytes("autorun.inf");
+    ASSERT_TRUE(WriteAutorunFile(Folder(), "Start Men\xFC.exe"));
+    content = ReadBytes(In("autorun.inf"));
     EXPECT_EQ(std::string(content.begin(), content.end()), "[autorun]\r\nopen=\"Start Men\xFC.exe\"\r\n");
-    std::remove("autorun.inf");
 }
 
-TEST(ExeBuilder, AFailedAutorunFileLeavesTheOldOneAsItWas) {
+TEST_F(ExeBuilder, AFailedAutorunFileLeavesTheOldOneAsItWas) {
     const Bytes old = {'[', 'a', 'u', 't', 'o', 'r', 'u', 'n', ']', '\r', '\n', 'o', 'l', 'd'};
     for (int64_t limit : {0, 5, 12, 20}) {  // the medium ends in the first line, in the second, at its end
-        WriteBytes("autorun.inf", old);
+        WriteBytes(In("autorun.inf"), old);
         {
             FileBackend::TFileSizeLimitForTesting medium(limit);
-            EXPECT_FALSE(WriteAutorunFile("", "menu.exe")) << limit;
+            EXPECT_FALSE(WriteAutorunFile(Folder(), "menu.exe")) << limit;
         }
-        EXPECT_EQ(ReadBytes("autorun.inf"), old) << limit;
+        EXPECT_EQ(ReadBytes(In("autorun.inf")), old) << limit;
         EXPECT_EQ(SideFiles(), 0) << limit;
     }
-    std::remove("autorun.inf");
 }
 
 }  // namespace

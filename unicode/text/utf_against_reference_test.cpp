@@ -1,10 +1,13 @@
-// The layer's UTF-8 and UTF-7 coders give exactly what the plain ones give,
-// byte for byte, for random texts and for the awkward ones: lone surrogates,
-// truncated and overlong sequences, stray bytes, every kind of UTF-7 shift,
-// long runs that cross the coders' fast paths, and buffers of every small
-// size.
+// The layer's UTF-8 and UTF-7 coders give exactly what the reference ones
+// (written from the RFCs' rules) give, byte for byte: for every code unit
+// and every short byte sequence, for random texts and for the awkward
+// ones: lone surrogates, truncated and overlong sequences, stray bytes,
+// every kind of UTF-7 shift, long runs that cross the coders' fast paths,
+// and buffers of every small size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,13 +101,23 @@ std::wstring RandomWide(std::mt19937& random) {
 }
 
 
+// The buffer sizes to try, none beyond cap: a buffer that takes the whole
+// result behaves as any larger one.
+std::vector<int> Sizes(std::initializer_list<int> sizes, int cap) {
+    std::vector<int> result;
+    for (int size : sizes) result.push_back(std::min(size, cap));
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
 void CompareUtf8Decoding(const std::string& bytes) {
     ASSERT_EQ(Utf8ToWide(bytes), utf_reference::Utf8ToWide(bytes)) << Show(bytes);
     const int count = static_cast<int>(bytes.size());
     ASSERT_EQ(DecodeUtf8Buffer(nullptr, 0, bytes.data(), count),
               utf_reference::DecodeUtf8Buffer(nullptr, 0, bytes.data(), count))
         << Show(bytes);
-    for (int size : {0, 1, 2, 3, 5, 8, 9, count / 2, count, count + 1, count + 9}) {
+    for (int size : Sizes({0, 1, 2, 3, 5, 8, 9, count / 2, count, count + 1, count + 9}, count + 1)) {
         std::vector<wchar_t> ours(static_cast<size_t>(size) + 1, L'#'), theirs(ours);
         ASSERT_EQ(DecodeUtf8Buffer(ours.data(), size, bytes.data(), count),
                   utf_reference::DecodeUtf8Buffer(theirs.data(), size, bytes.data(), count))
@@ -116,7 +129,7 @@ void CompareUtf8Decoding(const std::string& bytes) {
 void CompareUtf7Decoding(const std::string& bytes) {
     ASSERT_EQ(utf_reference::Utf7Outcome(Utf7ToWide, bytes), utf_reference::Utf7Outcome(utf_reference::Utf7ToWide, bytes)) << Show(bytes);
     const int count = static_cast<int>(bytes.size());
-    for (int size : {0, 1, 2, 3, 7, count / 2, count, count + 1}) {
+    for (int size : Sizes({0, 1, 2, 3, 7, count / 2, count, count + 1}, count + 1)) {
         std::vector<wchar_t> ours(static_cast<size_t>(size) + 1, L'#'), theirs(ours);
         const char* ourSource = bytes.data();
         const char* theirSource = bytes.data();
@@ -138,7 +151,7 @@ void CompareEncoding(const std::wstring& text) {
     ASSERT_EQ(EncodeUtf8Buffer(nullptr, 0, text.data(), count),
               utf_reference::EncodeUtf8Buffer(nullptr, 0, text.data(), count))
         << Show(text);
-    for (int size : {0, 1, 2, 3, 4, 9, 10, count, 2 * count + 1, 3 * count + 1}) {
+    for (int size : Sizes({0, 1, 2, 3, 4, 9, 10, count, 2 * count + 1, 3 * count + 1}, 3 * count + 1)) {
         std::vector<char> ours(static_cast<size_t>(size) + 1, '#'), theirs(ours);
         ASSERT_EQ(EncodeUtf8Buffer(ours.data(), size, text.data(), count),
                   utf_reference::EncodeUtf8Buffer(theirs.data(), size, text.data(), count))
@@ -191,6 +204,48 @@ TEST(UtfAgainstReference, DecodesValidTextsAlike) {
 TEST(UtfAgainstReference, EncodesRandomTextsAlike) {
     std::mt19937 random(4122);
     for (int i = 0; i < 3000; ++i) ASSERT_NO_FATAL_FAILURE(CompareEncoding(RandomWide(random)));
+}
+
+// Every two bytes; every lead byte from E0 on with every second byte and
+// the rest at the ends of the trail range, cut short or broken. So every
+// edge of the forms' lengths and values is met: longer forms than needed,
+// surrogates, U+FFFF against U+10000, U+10FFFF against U+110000.
+TEST(UtfAgainstReference, DecodesEveryShortSequenceAlike) {
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned b = 0; b < 256; ++b)
+            ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding({static_cast<char>(a), static_cast<char>(b)}));
+    const std::string rests[] = {"\x80", "\xBF", "A", "\x80\x80", "\x80\xBF", "\xBF\x80", "\xBF\xBF", "A\x80", "\xBF\xBF" "A"};
+    for (unsigned lead = 0xE0; lead < 0x100; ++lead)
+        for (unsigned b = 0; b < 256; ++b)
+            for (const std::string& rest : rests)
+                ASSERT_NO_FATAL_FAILURE(CompareUtf8Decoding(std::string{static_cast<char>(lead), static_cast<char>(b)} + rest));
+}
+
+// Every UTF-7 input of up to four bytes made of the bytes that steer it.
+TEST(UtfAgainstReference, DecodesEveryShortUtf7InputAlike) {
+    const std::string steering = std::string("+-A/zaQ09.~ ", 12) + "\x80" + std::string(1, '\0');
+    std::vector<std::string> inputs = {""};
+    for (size_t from = 0; from < inputs.size(); ++from) {
+        if (inputs[from].size() == 4) continue;
+        for (char b : steering) inputs.push_back(inputs[from] + b);
+    }
+    for (const std::string& bytes : inputs) ASSERT_NO_FATAL_FAILURE(CompareUtf7Decoding(bytes));
+}
+
+// Every code unit alone, after a run and before one; those below U+0900
+// and the edges of the surrogates also in every mode and buffer size.
+TEST(UtfAgainstReference, EncodesEveryCodeUnitAlike) {
+    const std::vector<unsigned> edges = {0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFE, 0xFFFF};
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        for (const std::wstring& text : {Units({unit}), Units({0xE9, unit, 'a'}), Units({'+', unit, '-'})}) {
+            ASSERT_EQ(WideToUtf8(text), utf_reference::WideToUtf8(text)) << Show(text);
+            ASSERT_EQ(WideToUtf7(text), utf_reference::WideToUtf7(text)) << Show(text);
+        }
+        if (unit < 0x900 || std::find(edges.begin(), edges.end(), unit) != edges.end()) {
+            ASSERT_NO_FATAL_FAILURE(CompareEncoding(Units({unit})));
+            ASSERT_NO_FATAL_FAILURE(CompareEncoding(Units({0xE9, unit, 0x20AC, unit})));
+        }
+    }
 }
 
 TEST(UtfAgainstReference, LongTextsAlikeBothWays) {

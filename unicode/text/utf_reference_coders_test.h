@@ -1,8 +1,18 @@
-// The UTF-8 and UTF-7 coders written plainly, one step at a time, as the
-// yardstick the layer's coders are compared with (tests and fuzz targets).
+// The UTF-8 and UTF-7 coders written a second time, as the yardstick the
+// layer's coders are compared with (tests and fuzz targets). They follow
+// the rules of RFC 3629 and RFC 2152 stated as tables, plus the layer's
+// documented departures from them, and are built unlike the layer's
+// coders: each first turns its whole input into a list of pieces
+// (characters, code units, bytes; a UTF-7 piece also says where the
+// source stands when the output ends before it), and the buffer functions
+// then take from that list what fits. A fault the two shared would have to
+// be written twice, in two different ways.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "unicode/text/uc_errors.h"
@@ -10,301 +20,349 @@
 
 namespace utf_reference {
 
-inline int EncodedLength(unsigned c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+// Only the low 16 bits of a wchar_t count, wherever it is wider.
+inline unsigned Unit(wchar_t c) {
+    return static_cast<uint16_t>(c);
 }
 
-inline bool IsContinuation(uint8_t b) {
-    return (b & 0xC0) == 0x80;
+// ---------------------------------------------------------------- UTF-8
+
+// RFC 3629's table: the values each length carries, the bit pattern of
+// its first byte (the bits under leadMask equal leadBits, the others are
+// the value's top bits), and the pattern 10xxxxxx of every other byte.
+struct TUtf8Form {
+    int length;
+    uint8_t leadMask, leadBits;
+    uint32_t first, last;  // the values written in this length
+};
+inline constexpr TUtf8Form kUtf8Forms[] = {
+    {1, 0x80, 0x00, 0x000000, 0x00007F},  // 0xxxxxxx
+    {2, 0xE0, 0xC0, 0x000080, 0x0007FF},  // 110xxxxx 10xxxxxx
+    {3, 0xF0, 0xE0, 0x000800, 0x00FFFF},  // 1110xxxx 10xxxxxx 10xxxxxx
+    {4, 0xF8, 0xF0, 0x010000, 0x10FFFF},  // 11110xxx 10xxxxxx 10xxxxxx 10xxxxxx
+};
+inline constexpr uint8_t kTrailMask = 0xC0, kTrailBits = 0x80;
+
+// What the layer's decoder gives for a decoded value. It departs from the
+// strict rules in two ways: a form longer than the value needs is read by
+// its value (C0 80 is U+0000), and a surrogate written as three bytes is
+// the code unit it names. Values past U+10FFFF (F4 90 80 80 up to the
+// largest a four-byte pattern holds) are malformed.
+enum TUtf8Outcome { kOneUnit, kSurrogatePair, kMalformed };
+struct TUtf8ValueRule {
+    uint32_t first, last;
+    TUtf8Outcome outcome;
+};
+inline constexpr TUtf8ValueRule kUtf8ValueRules[] = {
+    {0x000000, 0x00D7FF, kOneUnit},
+    {0x00D800, 0x00DFFF, kOneUnit},  // an encoded surrogate: taken as it stands
+    {0x00E000, 0x00FFFF, kOneUnit},
+    {0x010000, 0x10FFFF, kSurrogatePair},
+    {0x110000, 0x1FFFFF, kMalformed},
+};
+inline constexpr bool kTakesLongerForms = true;
+
+// One character read: its code units, or none where the bytes are
+// malformed (reading ends there).
+struct TUtf8Char {
+    int count = 0;
+    wchar_t units[2] = {0, 0};
+};
+
+inline const TUtf8Form* FormOfLead(uint8_t lead) {
+    for (const TUtf8Form& form : kUtf8Forms)
+        if ((lead & form.leadMask) == form.leadBits) return &form;
+    return nullptr;  // a trail byte, or F8 to FF
 }
 
-// Decodes one character at source[i]; gives the number of code units it
-// makes (1 or 2, written to units) or 0 when malformed, and moves i past it.
-inline int DecodeOne(const uint8_t* source, int count, int& i, unsigned units[2]) {
-    uint8_t lead = source[i];
-    if (lead < 0x80) {
-        units[0] = lead;
-        ++i;
-        return 1;
+// The characters of bytes up to the first malformed one, which ends the list.
+inline std::vector<TUtf8Char> ReadUtf8(const uint8_t* bytes, size_t count) {
+    std::vector<TUtf8Char> chars;
+    size_t at = 0;
+    while (at < count) {
+        TUtf8Char c;
+        const TUtf8Form* form = FormOfLead(bytes[at]);
+        const size_t length = form ? static_cast<size_t>(form->length) : 0;
+        bool whole = form && length <= count - at;
+        uint32_t value = whole ? uint32_t(bytes[at] & ~form->leadMask) : 0;
+        for (size_t k = 1; whole && k < length; ++k) {
+            const uint8_t b = bytes[at + k];
+            whole = (b & kTrailMask) == kTrailBits;
+            value = value * 64 + uint32_t(b & ~kTrailMask);
+        }
+        TUtf8Outcome outcome = kMalformed;
+        if (whole && (value >= form->first || kTakesLongerForms))
+            for (const TUtf8ValueRule& rule : kUtf8ValueRules)
+                if (value >= rule.first && value <= rule.last) outcome = rule.outcome;
+        if (outcome == kOneUnit) {
+            c.count = 1;
+            c.units[0] = static_cast<wchar_t>(value);
+        } else if (outcome == kSurrogatePair) {
+            const uint32_t above = value - 0x10000;
+            c.count = 2;
+            c.units[0] = static_cast<wchar_t>(0xD800 + above / 0x400);
+            c.units[1] = static_cast<wchar_t>(0xDC00 + above % 0x400);
+        }
+        chars.push_back(c);
+        if (c.count == 0) break;
+        at += length;
     }
-    // A continuation byte or a lead beyond F4 cannot start a character.
-    if (lead < 0xC0 || lead > 0xF4) return 0;
-    int trail = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    if (count - i - 1 < trail) return 0;
-    unsigned value = lead & (0x3F >> trail);
-    for (int k = 1; k <= trail; ++k) {
-        uint8_t b = source[i + k];
-        if (!IsContinuation(b)) return 0;
-        value = (value << 6) | (b & 0x3F);
-    }
-    i += trail + 1;
-    if (value < 0x10000) {
-        units[0] = value;
-        return 1;
-    }
-    if (value > 0x10FFFF) return 0;
-    value -= 0x10000;
-    units[0] = 0xD800 | (value >> 10);
-    units[1] = 0xDC00 | (value & 0x3FF);
-    return 2;
+    return chars;
 }
 
+// The bytes of one code unit, filled from the last byte back; a surrogate
+// half is written as the three bytes of its own value.
+inline std::string Utf8Bytes(unsigned unit) {
+    for (const TUtf8Form& form : kUtf8Forms) {
+        if (unit < form.first || unit > form.last) continue;
+        std::string bytes(static_cast<size_t>(form.length), '\0');
+        unsigned rest = unit;
+        for (int k = form.length - 1; k > 0; --k) {
+            bytes[static_cast<size_t>(k)] = static_cast<char>(kTrailBits | (rest % 64));
+            rest /= 64;
+        }
+        bytes[0] = static_cast<char>(form.leadBits | rest);
+        return bytes;
+    }
+    return std::string();
+}
 
 inline int EncodeUtf8Buffer(char* dest, int destSize, const wchar_t* source, int sourceCount) {
     if (!source) return 0;
     if (!dest) {
-        int needed = 0;
-        for (int i = 0; i < sourceCount; ++i) needed += EncodedLength(static_cast<unsigned>(source[i]) & 0xFFFF);
-        return needed + 1;
+        size_t total = 0;
+        for (int i = 0; i < sourceCount; ++i) total += Utf8Bytes(Unit(source[i])).size();
+        return static_cast<int>(total) + 1;
     }
     if (destSize < 1) return 0;
-    // Room is kept for the terminator, so the last character is whole.
-    int limit = destSize - 1;
-    int count = 0;
-    auto* out = reinterpret_cast<uint8_t*>(dest);
+    // Whole characters while they fit before the terminator.
+    std::string written;
     for (int i = 0; i < sourceCount; ++i) {
-        unsigned c = static_cast<unsigned>(source[i]) & 0xFFFF;
-        int length = EncodedLength(c);
-        if (count + length > limit) break;
-        if (length == 1) {
-            out[count++] = static_cast<uint8_t>(c);
-        } else if (length == 2) {
-            out[count++] = static_cast<uint8_t>(0xC0 | (c >> 6));
-            out[count++] = static_cast<uint8_t>(0x80 | (c & 0x3F));
-        } else {
-            out[count++] = static_cast<uint8_t>(0xE0 | (c >> 12));
-            out[count++] = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
-            out[count++] = static_cast<uint8_t>(0x80 | (c & 0x3F));
-        }
+        const std::string c = Utf8Bytes(Unit(source[i]));
+        if (written.size() + c.size() > static_cast<size_t>(destSize - 1)) break;
+        written += c;
     }
-    out[count] = 0;
-    return count + 1;
+    written.copy(dest, written.size());
+    dest[written.size()] = '\0';
+    return static_cast<int>(written.size()) + 1;
 }
 
 inline int DecodeUtf8Buffer(wchar_t* dest, int destSize, const char* source, int sourceCount) {
     if (!source) return 0;
-    const auto* in = reinterpret_cast<const uint8_t*>(source);
-    int written = 0;
-    int limit = dest ? destSize - 1 : 0;
-    if (dest && limit < 0) return 0;
-    int i = 0;
-    while (i < sourceCount) {
-        if (dest && written >= limit) break;
-        unsigned units[2];
-        int n = DecodeOne(in, sourceCount, i, units);
-        if (n == 0) return -1;
-        if (dest) {
-            if (written + n > limit) break;
-            for (int k = 0; k < n; ++k) dest[written + k] = static_cast<wchar_t>(units[k]);
+    if (dest && destSize < 1) return 0;
+    const std::vector<TUtf8Char> chars =
+        ReadUtf8(reinterpret_cast<const uint8_t*>(source), sourceCount > 0 ? static_cast<size_t>(sourceCount) : 0);
+    if (!dest) {
+        int total = 0;
+        for (const TUtf8Char& c : chars) {
+            if (c.count == 0) return -1;
+            total += c.count;
         }
-        written += n;
+        return total + 1;
     }
-    if (dest) dest[written] = 0;
+    // Characters while there is room: reading stops at a full buffer, so a
+    // malformed character counts only where it would have been written,
+    // and a surrogate pair goes whole or not at all.
+    const int room = destSize - 1;
+    int written = 0;
+    for (const TUtf8Char& c : chars) {
+        if (written == room) break;
+        if (c.count == 0) return -1;
+        if (written + c.count > room) break;
+        for (int k = 0; k < c.count; ++k) dest[written++] = c.units[k];
+    }
+    dest[written] = 0;
     return written + 1;
 }
 
 inline std::string WideToUtf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int size = static_cast<int>(text.size()) * 3 + 1;
-    std::vector<char> buffer(static_cast<size_t>(size));
-    int result = EncodeUtf8Buffer(buffer.data(), size, text.data(), static_cast<int>(text.size()));
-    if (result < 1) return std::string();
-    return std::string(buffer.data(), static_cast<size_t>(result - 1));
+    std::string bytes;
+    for (wchar_t c : text) bytes += Utf8Bytes(Unit(c));
+    return bytes;
 }
 
+// Malformed bytes anywhere give the empty string.
 inline std::wstring Utf8ToWide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int size = static_cast<int>(text.size()) + 1;
-    std::vector<wchar_t> buffer(static_cast<size_t>(size));
-    int result = DecodeUtf8Buffer(buffer.data(), size, text.data(), static_cast<int>(text.size()));
-    if (result < 1) return std::wstring();
-    return std::wstring(buffer.data(), static_cast<size_t>(result - 1));
+    std::wstring result;
+    for (const TUtf8Char& c : ReadUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+        if (c.count == 0) return std::wstring();
+        result.append(c.units, static_cast<size_t>(c.count));
+    }
+    return result;
 }
 
-inline const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// ---------------------------------------------------------------- UTF-7
 
-struct TUtf7Tables {
-    int8_t Base64Value[128];
-    bool MustShiftSafe[128];
-    bool MustShiftOptional[128];
+// RFC 2152's modified base64 alphabet, by ranges of letters.
+struct TBase64Range {
+    char first, last;
+    int value;  // of first
+};
+inline constexpr TBase64Range kBase64Ranges[] = {
+    {'A', 'Z', 0}, {'a', 'z', 26}, {'0', '9', 52}, {'+', '+', 62}, {'/', '/', 63}};
 
-    TUtf7Tables() {
-        for (int i = 0; i < 128; ++i) {
-            Base64Value[i] = -1;
-            MustShiftSafe[i] = true;
+inline int Base64Value(unsigned byte) {
+    for (const TBase64Range& r : kBase64Ranges)
+        if (byte >= static_cast<unsigned>(r.first) && byte <= static_cast<unsigned>(r.last))
+            return r.value + static_cast<int>(byte - static_cast<unsigned>(r.first));
+    return -1;
+}
+
+inline char Base64Letter(int value) {
+    for (const TBase64Range& r : kBase64Ranges)
+        if (value >= r.value && value <= r.value + (r.last - r.first)) return static_cast<char>(r.first + value - r.value);
+    return '?';
+}
+
+// RFC 2152's sets: D (direct characters, with space, tab, CR and LF, its
+// rule 3), O (optional direct characters); everything else is written in
+// base64, "+" as "+-" where no run is open.
+enum TUtf7Set { kSetD, kSetO, kBase64Only };
+inline TUtf7Set Utf7SetOf(unsigned unit) {
+    constexpr std::string_view kSetDMarks = "'(),-./:? \t\r\n";
+    constexpr std::string_view kSetOMarks = "!\"#$%&*;<=>@[]^_`{|}";
+    if (unit > 0x7F) return kBase64Only;
+    const bool alphanumeric = (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z') || (unit >= '0' && unit <= '9');
+    const char c = static_cast<char>(unit);
+    if (alphanumeric || kSetDMarks.find(c) != std::string_view::npos) return kSetD;
+    if (kSetOMarks.find(c) != std::string_view::npos) return kSetO;
+    return kBase64Only;
+}
+
+// A coder's whole output; sourceAt[k] is where its source stands when the
+// output holds only the units before k (where a full target leaves it).
+template <typename Units>
+struct TUtf7Pieces {
+    Units units;
+    std::vector<size_t> sourceAt;
+    bool invalid = false;
+    void Put(unsigned unit, size_t at) {
+        units.push_back(static_cast<typename Units::value_type>(unit));
+        sourceAt.push_back(at);
+    }
+};
+
+// Verbose closes every run with "-"; otherwise a run is closed only where
+// the next byte would be read as base64 or as the closing itself. A
+// base64 letter leaves as soon as the code unit that completes it is
+// taken; the last one, padded with zero bits, when the run ends.
+inline TUtf7Pieces<std::string> EncodeUtf7Pieces(const wchar_t* text, size_t count, bool verbose, bool optional) {
+    auto sentAsIs = [optional](unsigned unit) {
+        const TUtf7Set set = Utf7SetOf(unit);
+        return set == kSetD || (set == kSetO && optional);
+    };
+    TUtf7Pieces<std::string> out;
+    out.units.reserve(3 * count);
+    out.sourceAt.reserve(3 * count);
+    size_t i = 0;
+    while (i < count) {
+        const unsigned unit = Unit(text[i]);
+        if (sentAsIs(unit)) {
+            out.Put(unit, i);
+            ++i;
+            continue;
         }
-        for (int i = 0; i < 64; ++i) Base64Value[static_cast<uint8_t>(kBase64[i])] = static_cast<int8_t>(i);
-        for (const char* p = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'(),-./:?\t\r\n "; *p; ++p)
-            MustShiftSafe[static_cast<uint8_t>(*p)] = false;
-        for (int i = 0; i < 128; ++i) MustShiftOptional[i] = MustShiftSafe[i];
-        for (const char* p = "!\"#$%&*;<=>@[]^_`{|}"; *p; ++p) MustShiftOptional[static_cast<uint8_t>(*p)] = false;
+        if (unit == '+') {
+            out.Put('+', i);
+            out.Put('-', i);
+            ++i;
+            continue;
+        }
+        // The run takes every unit up to the next one sent as it is ("+" too).
+        size_t end = i;
+        while (end < count && !sentAsIs(Unit(text[end]))) ++end;
+        const size_t bitCount = 16 * (end - i);
+        auto bit = [&](size_t p) { return p < bitCount ? (Unit(text[i + p / 16]) >> (15 - p % 16)) & 1 : 0u; };
+        out.Put('+', i);
+        for (size_t letter = 0; letter * 6 < bitCount; ++letter) {
+            int value = 0;
+            for (size_t p = letter * 6; p < letter * 6 + 6; ++p) value = value * 2 + static_cast<int>(bit(p));
+            const size_t lastBit = letter * 6 + 5;
+            out.Put(static_cast<uint8_t>(Base64Letter(value)), lastBit < bitCount ? i + lastBit / 16 : end);
+        }
+        const bool nextNeedsClosing = end < count && (Base64Value(Unit(text[end])) >= 0 || Unit(text[end]) == '-');
+        if (verbose || nextNeedsClosing) out.Put('-', end);
+        i = end;
     }
-};
-
-inline const TUtf7Tables& Tables() {
-    static const TUtf7Tables tables;
-    return tables;
+    return out;
 }
 
-// Bits are appended below those held and taken from the top.
-class TBitBuffer {
-public:
-    void Append(uint32_t value, int n) {
-        if (n == 0) return;
-        bits_ |= (value & ((1u << n) - 1)) << (32 - count_ - n);
-        count_ += n;
+// Outside a run every byte but "+" stands for itself (an 8-bit byte makes
+// the input invalid). A run is "+", the base64 letters after it, and a
+// "-" that closes it; "+-" is "+". A run that gives no code unit, or
+// whose leftover bits are not all zero, makes the input invalid. A code
+// unit leaves with the letter that completes it. Invalid input is still
+// read to its end.
+inline TUtf7Pieces<std::wstring> DecodeUtf7Pieces(const uint8_t* bytes, size_t count) {
+    TUtf7Pieces<std::wstring> out;
+    size_t i = 0;
+    while (i < count) {
+        if (bytes[i] != '+') {
+            out.Put(bytes[i], i);
+            if (bytes[i] > 0x7F) out.invalid = true;
+            ++i;
+            continue;
+        }
+        const size_t first = i + 1;
+        size_t end = first;
+        while (end < count && Base64Value(bytes[end]) >= 0) ++end;
+        const bool closed = end < count && bytes[end] == '-';
+        const size_t next = closed ? end + 1 : end;
+        i = next;
+        if (end == first && closed) {
+            out.Put('+', next);
+            continue;
+        }
+        const size_t bitCount = 6 * (end - first);
+        auto bit = [&](size_t p) { return (static_cast<unsigned>(Base64Value(bytes[first + p / 6])) >> (5 - p % 6)) & 1; };
+        size_t p = 0;
+        for (; p + 16 <= bitCount; p += 16) {
+            unsigned unit = 0;
+            for (size_t q = p; q < p + 16; ++q) unit = unit * 2 + bit(q);
+            out.Put(unit, first + (p + 15) / 6 + 1);
+        }
+        if (p == 0) out.invalid = true;
+        for (; p < bitCount; ++p)
+            if (bit(p)) out.invalid = true;
     }
-    uint32_t Take(int n) {
-        uint32_t value = bits_ >> (32 - n);
-        bits_ = n == 32 ? 0 : bits_ << n;
-        count_ -= n;
-        return value;
-    }
-    int Count() const { return count_; }
-    bool RestIsZero() const { return bits_ == 0; }
-    void Clear() {
-        bits_ = 0;
-        count_ = 0;
-    }
-
-private:
-    uint32_t bits_ = 0;
-    int count_ = 0;
-};
-
-inline bool IsBase64Char(unsigned c) {
-    return c < 128 && Tables().Base64Value[c] >= 0;
+    return out;
 }
 
+// What fits of the pieces goes to target; a full target stops the coder
+// where the first piece left out begins.
+template <typename Source, typename Pieces, typename Target>
+int PlacePieces(const Pieces& pieces, const Source*& source, const Source* sourceEnd, Target*& target,
+                Target* targetEnd, int done) {
+    const size_t room = static_cast<size_t>(targetEnd - target);
+    if (pieces.units.size() <= room) {
+        target = std::copy(pieces.units.begin(), pieces.units.end(), target);
+        source = sourceEnd;
+        return done;
+    }
+    target = std::copy(pieces.units.begin(), pieces.units.begin() + static_cast<ptrdiff_t>(room), target);
+    source += pieces.sourceAt[room];
+    return utf7TargetFull;
+}
 
 inline int EncodeUtf7Buffer(const wchar_t*& source, const wchar_t* sourceEnd, char*& target, char* targetEnd,
                             bool verbose, bool optional) {
-    const bool* mustShift = optional ? Tables().MustShiftOptional : Tables().MustShiftSafe;
-    const wchar_t* s = source;
-    char* t = target;
-    bool inBase64 = false;
-    TBitBuffer buffer;
-    auto put = [&](unsigned byte) {
-        if (t >= targetEnd) return false;
-        *t++ = static_cast<char>(byte);
-        return true;
-    };
-    auto stop = [&](int result) {
-        source = s;
-        target = t;
-        return result;
-    };
-    for (;;) {
-        bool atEnd = s >= sourceEnd;
-        unsigned c = atEnd ? 0 : static_cast<unsigned>(*s) & 0xFFFF;
-        bool shift = !atEnd && (c > 127 || mustShift[c]);
-        if (!inBase64 && shift) {
-            if (!put('+')) return stop(utf7TargetFull);
-            if (c == '+') {
-                if (!put('-')) return stop(utf7TargetFull);
-                ++s;
-                continue;
-            }
-            inBase64 = true;
-        }
-        if (inBase64) {
-            if (shift) buffer.Append(c, 16);
-            else buffer.Append(0, (6 - buffer.Count() % 6) % 6);
-            while (buffer.Count() >= 6) {
-                if (t >= targetEnd) return stop(utf7TargetFull);
-                *t++ = kBase64[buffer.Take(6)];
-            }
-            if (!shift) {
-                if (verbose || (!atEnd && (IsBase64Char(c) || c == '-')))
-                    if (!put('-')) return stop(utf7TargetFull);
-                inBase64 = false;
-            }
-        }
-        if (atEnd) break;
-        if (!shift && !put(c)) return stop(utf7TargetFull);
-        ++s;
-    }
-    return stop(utf7Done);
+    const auto pieces = EncodeUtf7Pieces(source, static_cast<size_t>(sourceEnd - source), verbose, optional);
+    return PlacePieces(pieces, source, sourceEnd, target, targetEnd, utf7Done);
 }
 
 inline int DecodeUtf7Buffer(const char*& source, const char* sourceEnd, wchar_t*& target, wchar_t* targetEnd) {
-    const TUtf7Tables& tables = Tables();
-    const char* s = source;
-    wchar_t* t = target;
-    bool inBase64 = false, first = false, wroteOne = false, invalid = false;
-    TBitBuffer buffer;
-    auto stop = [&](int result) {
-        source = s;
-        target = t;
-        return result;
-    };
-    for (;;) {
-        if (inBase64) {
-            bool atEnd = s >= sourceEnd;
-            unsigned b = atEnd ? 0 : static_cast<uint8_t>(*s);
-            bool runEnds = atEnd || b > 127 || tables.Base64Value[b] < 0;
-            if (runEnds) {
-                inBase64 = false;
-                if (!atEnd && (b == '+' || b == '-')) ++s;
-                if (first && b == '-' && !atEnd) {
-                    if (t >= targetEnd) return stop(utf7TargetFull);
-                    *t++ = L'+';
-                } else if (!wroteOne) {
-                    invalid = true;
-                }
-            } else {
-                buffer.Append(static_cast<uint32_t>(tables.Base64Value[b]), 6);
-                first = false;
-                ++s;
-            }
-            while (buffer.Count() >= 16) {
-                if (t >= targetEnd) return stop(utf7TargetFull);
-                *t++ = static_cast<wchar_t>(buffer.Take(16));
-                wroteOne = true;
-            }
-            if (runEnds) {
-                if (!buffer.RestIsZero()) invalid = true;
-                buffer.Clear();
-            }
-            continue;
-        }
-        if (s >= sourceEnd) break;
-        unsigned b = static_cast<uint8_t>(*s);
-        if (b == '+') {
-            inBase64 = true;
-            first = true;
-            wroteOne = false;
-            ++s;
-            continue;
-        }
-        if (t >= targetEnd) return stop(utf7TargetFull);
-        *t++ = static_cast<wchar_t>(b);
-        if (b > 127) invalid = true;
-        ++s;
-    }
-    return stop(invalid ? utf7Invalid : utf7Done);
+    const auto pieces = DecodeUtf7Pieces(reinterpret_cast<const uint8_t*>(source), static_cast<size_t>(sourceEnd - source));
+    return PlacePieces(pieces, source, sourceEnd, target, targetEnd, pieces.invalid ? utf7Invalid : utf7Done);
 }
 
 inline std::string WideToUtf7(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    std::vector<char> buffer(text.size() * 7);
-    const wchar_t* source = text.data();
-    char* target = buffer.data();
-    if (EncodeUtf7Buffer(source, text.data() + text.size(), target, buffer.data() + buffer.size(), false, true) !=
-        utf7Done)
-        throw EUcInternalError("Buffer overflow");
-    return std::string(buffer.data(), target);
+    return EncodeUtf7Pieces(text.data(), text.size(), false, true).units;
 }
 
 inline std::wstring Utf7ToWide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    std::vector<wchar_t> buffer(text.size());
-    const char* source = text.data();
-    wchar_t* target = buffer.data();
-    int result = DecodeUtf7Buffer(source, text.data() + text.size(), target, buffer.data() + buffer.size());
-    if (result == utf7Invalid) throw EUcGeneralError("Invalid UTF7");
-    if (result == utf7TargetFull) throw EUcInternalError("Buffer overflow");
-    return std::wstring(buffer.data(), target);
+    auto pieces = DecodeUtf7Pieces(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (pieces.invalid) throw EUcGeneralError("Invalid UTF7");
+    return pieces.units;
 }
 
 // The outcome of a UTF-7 decoding: the text, or the error class and text.
