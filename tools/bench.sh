@@ -127,14 +127,14 @@ report() {
 native_build() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=Release -DQUILLORY_SANITIZE=OFF >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DQUILLORY_SANITIZE=OFF || return
   fi
-  cmake --build "$build" --target document_bench gif_bench utf_convert >/dev/null
+  cmake --build "$build" --target document_bench gif_bench utf_convert
 }
 
 windows_build() {
-  [ -f "$x64/build.ninja" ] || "$root/tools/build.sh" x86_64 >/dev/null
-  ninja -C "$x64" wine_bench utf_convert >/dev/null
+  if [ ! -f "$x64/build.ninja" ]; then "$root/tools/build.sh" x86_64 || return; fi
+  ninja -C "$x64" wine_bench utf_convert
 }
 
 documents() {
@@ -169,7 +169,10 @@ documents() {
 
 gif() {
   local about figure l0 samples
-  about=$("$build/bin/gif_bench" --about)
+  if ! about=$("$build/bin/gif_bench" --about 2>&1); then
+    fail "GIF: gif_bench failed: $about"
+    return
+  fi
   echo "GIF coding, natively, beside $(sed -n 1p <<<"$about") (goal: decoding at least as fast, encoding within 1.5x):"
   echo "  both inside one process, timed by the same clock around the same work on the same pictures, after one"
   echo "  untimed run of each; $pairs pairs a figure, which side goes first alternating; speed: giflib's time / ours"
@@ -207,9 +210,11 @@ utf() {
   local dir=$tmp/utf mb=${UTF_BENCH_MB:-100} convert=$build/bin/utf_convert py=$root/bench/python_codecs.py
   local wine_convert=$x64/bin/utf_convert.exe
   mkdir -p "$dir"
-  python3 "$py" generate "$dir/text.utf16" "$mb"
-  "$convert" to-utf8 "$dir/text.utf16" "$dir/text.utf8"
-  "$convert" to-utf7 "$dir/text.utf16" "$dir/text.utf7"
+  if ! { python3 "$py" generate "$dir/text.utf16" "$mb" && "$convert" to-utf8 "$dir/text.utf16" "$dir/text.utf8" &&
+         "$convert" to-utf7 "$dir/text.utf16" "$dir/text.utf7"; } 2>"$tmp/error"; then
+    fail "UTF: making the texts failed: $(why "$tmp/error")"
+    return
+  fi
   local -A bytes=([utf16]=$(stat -c %s "$dir/text.utf16") [utf8]=$(stat -c %s "$dir/text.utf8")
                   [utf7]=$(stat -c %s "$dir/text.utf7"))
   echo "UTF-8 and UTF-7 conversions beside CPython's codecs ($(python3 --version)):"
@@ -287,6 +292,17 @@ wine_bench() {
   fi
 }
 
+# Adds to the caller's specs one time a size of large[] ("#" in LABEL
+# stands for it; KEY-size its key), the largest within GOAL seconds, and the
+# largest beside the smallest (in step with the entries at most).
+sized_specs() {
+  local label=$1 key=$2 goal=$3 growth_label=$4 entries
+  for entries in "${large[@]}"; do
+    specs+=("time|editor: ${label//#/$entries}|$key-$entries|-|$([ "$entries" = "$last" ] && echo "$goal" || echo -)")
+  done
+  specs+=("ratio|editor: $growth_label|$key-$last|$key-$first|<=$((last / first))")
+}
+
 windows() {
   echo "Windows programs under Wine ($(wine --version 2>/dev/null || echo wine), 64-bit build), $pairs rounds a"
   echo "  measurement, which side goes first moving on by one each round:"
@@ -295,7 +311,7 @@ windows() {
     source tools/wine-session.sh
     wine_session_start "$root/build" >/dev/null 2>&1
     cd "$x64/bin"
-    local l0 large=(25000 50000 100000) first=25000 last=100000 growth=4
+    local l0 large=(25000 50000 100000) first=25000 last=100000
     l0=$(load)
     echo "  starts: whole processes, each timed by wine_bench from its creation until its window and child"
     echo "    windows are painted (the editor's tree holding all entries); the runtime's menu holds 3 entries:"
@@ -322,36 +338,34 @@ windows() {
     echo "  the editor on large documents: whole processes, each timed from its creation until its tree holds"
     echo "    all entries, painted:"
     if wine_bench "the editor on large documents" --shown "$pairs" "${large[@]}"; then
-      local specs=() entries
-      for entries in "${large[@]}"; do
-        local goal=-
-        [ "$entries" = 100000 ] && goal=3
-        specs+=("time|editor: $entries entries shown in its tree|shown-$entries|-|$goal")
-      done
-      specs+=("time|editor: $last entries, categories of 100|categories-$last"
-              "ratio|editor: $last beside $first entries|shown-$last|shown-$first|<=$growth")
+      local specs=()
+      sized_specs "# entries shown in its tree" shown 3 "growth from $first to $last entries"
+      specs+=("time|editor: $last entries, categories of 100|categories-$last")
       report "$tmp/wine" round "$l0 -> $(load)" "${specs[@]}"
     fi
     l0=$(load)
     echo "  File/New and File/Open in the editor showing a large document, each in an editor started on it,"
     echo "    timed inside wine_bench from confirming until the tree shows the new document, painted:"
     if wine_bench "File/New and File/Open" --emptying "$pairs" 10000 "${large[@]}"; then
-      local specs=() entries
-      for entries in "${large[@]}"; do
-        local goal=-
-        [ "$entries" = 100000 ] && goal=1
-        specs+=("time|editor: File/New after $entries entries|new-$entries|-|$goal")
-      done
-      specs+=("ratio|editor: File/New, $last beside $first entries|new-$last|new-$first|<=$growth"
-              "time|editor: File/Open of 10000 after $last|open|-|1")
+      local specs=()
+      sized_specs "File/New after # entries" new 1 "File/New, growth from $first to $last"
+      specs+=("time|editor: File/Open of 10000 after $last|open|-|1")
       report "$tmp/wine" round "$l0 -> $(load)" "${specs[@]}"
     fi
   )
 }
 
 echo "Each figure: median (min-max) over $pairs runs, pairs or rounds; load average at the start $(load)"
-if wanted documents || wanted gif || wanted utf; then native_build; fi
-if wanted utf || wanted wine; then windows_build; fi
+# Builds what the bench runs; says why and exits 1 when that fails.
+built() {
+  if ! "$1" >"$tmp/build.log" 2>&1; then
+    echo "bench: $2 failed:" >&2
+    tail -n 20 "$tmp/build.log" >&2
+    exit 1
+  fi
+}
+if wanted documents || wanted gif || wanted utf; then built native_build "building the native benchmarks"; fi
+if wanted utf || wanted wine; then built windows_build "building the 64-bit programs and benchmarks"; fi
 wanted documents && documents
 wanted gif && gif
 if wanted utf; then
