@@ -226,7 +226,8 @@ utf() {
   echo "    conversion alone inside its process (text in memory to result, the same clock for wall time, file"
   echo "    reading and start-up left out on all sides); cold: the first conversion in the process, into memory"
   echo "    fresh from the system; warm: the median of 3 more. MB/s: input bytes over the time; speed: CPython's"
-  echo "    time / ours in the same round, wall clock and processor time"
+  echo "    time / ours in the same round, wall clock, and natively also processor time (under Wine a thread's"
+  echo "    processor time counts in steps of 10 ms, too coarse to set beside CPython's)"
   (
     cd "$root"
     source tools/wine-session.sh
@@ -248,8 +249,9 @@ utf() {
             wine) "$WINE64" "$wine_convert" "$direction" "$dir/text.$input" "$dir/wine.out" --time 3 ;;
             cpython) python3 "$py" "$direction" "$dir/text.$input" "$dir/cpython.out" --time 3 ;;
           esac >"$dir/$side.times" 2>&1 || { failed=$side; break; }
-          times[$side]=$(tr -d '\r' <"$dir/$side.times" |
-            awk -v p="$side-" '/^(cold|warm) / { for (i = 1; i < NF; i += 2) printf "%s%s %s ", p, $i, $(i + 1) }')
+          # Wine's processor times are left out: they count in steps of 10 ms.
+          times[$side]=$(tr -d '\r' <"$dir/$side.times" | awk -v side="$side" '/^(cold|warm) / {
+            for (i = 1; i < NF; i += 2) if (side != "wine" || $i !~ /-cpu$/) printf "%s-%s %s ", side, $i, $(i + 1) }')
         done
         [ -n "$failed" ] || echo "${times[native]}${times[wine]}${times[cpython]}" >>"$samples"
         unset times
