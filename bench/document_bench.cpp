@@ -1,27 +1,23 @@
-// Reading, replacing and writing menu documents of many entries, flat (all
-// in one category) and nested (categories of ten, a hundred deep), and
-// the memory a tree read from a document holds. Each case runs in a process
-// of its own, so no case starts on a heap another one left behind.
-//   document_bench [entries...]   (default 10000 100000 1000000)
+// Writing, reading and replacing a menu document of many entries, flat (all
+// in one category) or nested (categories of ten, a hundred deep), and the
+// memory a tree read from a document holds; one case a process, so that no
+// case starts on a heap another one left behind (tools/bench.sh starts
+// each run). Prints one line of "name value" pairs: seconds, processor
+// seconds, bytes per node and the nodes read.
+//   document_bench flat|nested ENTRIES
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "editor/document/document_binding.h"
 #include "editor/document/document_codec.h"
 #include "editor/document/document_file.h"
 #include "editor/document/test_holder_test.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,11 +67,6 @@ void Nested(TTestHolder& holder, int entries) {
     }
 }
 
-// The goal for writing this many entries, in seconds; 0 when there is none.
-double WriteGoal(int entries) {
-    return entries == 100000 ? 0.3 : entries == 1000000 ? 3.0 : 0;
-}
-
 void Measure(const std::string& shape, int entries) {
     const std::string file = "/tmp/quillory-bench-" + std::to_string(getpid()) + ".qbx";
     TTestHolder source;
@@ -118,49 +109,21 @@ void Measure(const std::string& shape, int entries) {
     ApplyMenuDocument(holder, parsed);
     const double build = step();
 
-    char goal[32] = "";
-    if (WriteGoal(entries) > 0) std::snprintf(goal, sizeof goal, " (goal %.1f s)", WriteGoal(entries));
-    std::printf("%-7s %7d entries: write %7.3f s (processor %.3f s)%s, read %7.3f s, read replacing the same "
-                "%7.3f s (%d nodes)\n",
-                shape.c_str(), entries, write, writeProcessor, goal, read, replace, holder.MenuTree().Count());
-    std::printf("%-7s %7d entries, processor time: capture %.3f s, serialise %.3f s, parse %.3f s, build the tree "
-                "%.3f s\n",
-                shape.c_str(), entries, capture, serialise, parse, build);
-    std::printf("%-7s %7d entries, memory: %.0f bytes per node of the tree read (heap in use after the read less "
-                "before, over the nodes below the root)\n",
-                shape.c_str(), entries, heldPerNode);
-}
-
-// Runs one case in a new process of this program.
-bool RunApart(const char* self, const char* shape, int entries) {
-    std::string count = std::to_string(entries);
-    std::vector<char*> args{const_cast<char*>(self), const_cast<char*>("--case"), const_cast<char*>(shape),
-                            count.data(), nullptr};
-    std::fflush(stdout);
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::printf("write %.6f write-cpu %.6f read %.6f replace %.6f capture-cpu %.6f serialise-cpu %.6f "
+                "parse-cpu %.6f build-cpu %.6f bytes-per-node %.1f nodes %d\n",
+                write, writeProcessor, read, replace, capture, serialise, parse, build, heldPerNode,
+                holder.MenuTree().Count());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) {
-        Measure(argv[2], std::atoi(argv[3]));
-        return 0;
+    const std::string shape = argc == 3 ? argv[1] : "";
+    const int entries = argc == 3 ? std::atoi(argv[2]) : 0;
+    if ((shape != "flat" && shape != "nested") || entries <= 0) {
+        std::fprintf(stderr, "usage: document_bench flat|nested ENTRIES\n");
+        return 2;
     }
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {10000, 100000, 1000000};
-    int status = 0;
-    for (int entries : sizes) {
-        for (const char* shape : {"flat", "nested"}) {
-            if (!RunApart(argv[0], shape, entries)) {
-                std::printf("%-7s %7d entries: the case failed\n", shape, entries);
-                status = 1;
-            }
-        }
-    }
-    return status;
+    Measure(shape, entries);
+    return 0;
 }

@@ -1,10 +1,12 @@
-// GIF figures for this machine: decoding and encoding a 1024 x 1024 picture
-// of 256 colours and a 200-frame animation, in megapixels per second, beside
-// giflib where the build found it. With GIF files named on the command line
-// it decodes each instead, and can write every frame as a binary PPM
-// (--dump DIR) and the picture again through our encoder (--encode DIR).
+// GIF timings for tools/bench.sh: decoding or encoding a 1024 x 1024 picture
+// of 256 colours or a 200-frame animation, beside giflib where the build
+// found it, in pairs (--pairs N FIGURE; one line of seconds a pair). With
+// GIF files named on the command line it decodes each instead, and can write
+// every frame as a binary PPM (--dump DIR) and the picture again through our
+// encoder (--encode DIR).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,15 +28,10 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The best of a few runs of body, in seconds.
-double Best(int runs, const std::function<void()>& body) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = TClock::now();
-        body();
-        best = std::min(best, std::chrono::duration<double>(TClock::now() - start).count());
-    }
-    return best;
+double SecondsOf(const std::function<void()>& body) {
+    const auto start = TClock::now();
+    body();
+    return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
 // A photograph-like picture: smooth gradients with some noise.
@@ -50,10 +47,16 @@ std::vector<uint8_t> Picture(int32_t width, int32_t height, uint32_t seed) {
     return p;
 }
 
-struct TAnimation {
-    int32_t width, height, frames;
-    std::vector<std::vector<uint8_t>> pictures;
-    std::vector<uint8_t> gif;
+// The bench's pictures: one still of 1024 x 1024 and an animation of 200
+// frames of 160 x 120, all of 256 colours.
+struct TSamplePictures {
+    static constexpr int32_t kSide = 1024, kWidth = 160, kHeight = 120, kFrames = 200;
+    std::vector<std::vector<uint8_t>> still{Picture(kSide, kSide, 1)};
+    std::vector<std::vector<uint8_t>> frames = [] {
+        std::vector<std::vector<uint8_t>> frames;
+        for (int i = 0; i < kFrames; ++i) frames.push_back(Picture(kWidth, kHeight, uint32_t(i)));
+        return frames;
+    }();
 };
 
 std::vector<uint8_t> OurEncode(const std::vector<uint8_t>& indexes, int32_t width, int32_t height) {
@@ -121,70 +124,83 @@ std::vector<uint8_t> GiflibEncode(const std::vector<std::vector<uint8_t>>& pictu
 }
 #endif
 
-void Report(const char* what, double pixels, double ours, double peer) {
-    std::printf("  %-40s %8.1f MP/s", what, pixels / ours / 1e6);
-    if (peer > 0) std::printf("   giflib %8.1f MP/s   speed %5.2fx giflib's", pixels / peer / 1e6, peer / ours);
-    std::printf("\n");
-}
-
-void Benchmarks() {
-    const int32_t side = 1024;
-    const std::vector<std::vector<uint8_t>> still{Picture(side, side, 1)};
-    const std::vector<uint8_t> stillGif = BuildGif(still, side, side);
-    TAnimation anim{160, 120, 200, {}, {}};
-    for (int i = 0; i < anim.frames; ++i) anim.pictures.push_back(Picture(anim.width, anim.height, uint32_t(i)));
-    anim.gif = BuildGif(anim.pictures, anim.width, anim.height);
-    const double stillPixels = double(side) * side;
-    const double animPixels = double(anim.width) * anim.height * anim.frames;
-
-    double peer = 0;
-#ifdef QUILLORY_HAVE_GIFLIB
-    std::printf("GIF coding, native, beside giflib %d.%d.%d (goal: decoding at least as fast, encoding within 1.5x):\n",
-                GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE);
-#else
-    std::printf("GIF coding, native (giflib not found at build time: our figures only):\n");
-#endif
-    const double decodeStill = Best(5, [&] { OurDecodeAll(stillGif); });
-#ifdef QUILLORY_HAVE_GIFLIB
-    peer = Best(5, [&] { GiflibDecodeAll(stillGif); });
-#endif
-    Report("decode 1024x1024, 256 colours", stillPixels, decodeStill, peer);
-    const double encodeStill = Best(5, [&] { OurEncode(still[0], side, side); });
-#ifdef QUILLORY_HAVE_GIFLIB
-    peer = Best(5, [&] { GiflibEncode(still, side, side); });
-#endif
-    Report("encode 1024x1024, 256 colours", stillPixels, encodeStill, peer);
-    const double decodeAnim = Best(5, [&] { OurDecodeAll(anim.gif); });
-#ifdef QUILLORY_HAVE_GIFLIB
-    peer = Best(5, [&] { GiflibDecodeAll(anim.gif); });
-#endif
-    Report("decode 200 frames of 160x120", animPixels, decodeAnim, peer);
+// One figure: our side beside giflib's on the same pictures in the same
+// process, each run once untimed, then timed in pairs whose order
+// alternates; a line "megapixels P ours S giflib S" a pair (giflib's only where
+// the build found it), seconds by the same clock around the same work.
+bool Pairs(const std::string& figure, int pairs) {
+    using P = TSamplePictures;
+    const P samples;
+    const bool animated = figure == "decode-animation" || figure == "encode-animation";
+    const double pixels = animated ? double(P::kWidth) * P::kHeight * P::kFrames : double(P::kSide) * P::kSide;
+    const std::vector<uint8_t> gif = animated ? BuildGif(samples.frames, P::kWidth, P::kHeight)
+                                              : BuildGif(samples.still, P::kSide, P::kSide);
     // The animation as the writer takes it, read before timing: the figure
     // is our encoder and writer alone, as giflib's is.
     TGifPictureRecord animPicture;
     std::vector<TGifFrameRecord> animFrames;
-    ReadGifData(anim.gif.data(), anim.gif.size(), animPicture, animFrames);
     std::vector<const TGifFrameRecord*> animList;
-    for (TGifFrameRecord& frame : animFrames) {
-        AlignFrameExtensions(frame, animPicture.FormatVersion);
-        animList.push_back(&frame);
+    if (figure == "encode-animation") {
+        ReadGifData(gif.data(), gif.size(), animPicture, animFrames);
+        for (TGifFrameRecord& frame : animFrames) {
+            AlignFrameExtensions(frame, animPicture.FormatVersion);
+            animList.push_back(&frame);
+        }
     }
-    const double encodeAnim = Best(5, [&] {
-        for (size_t i = 0; i < animFrames.size(); ++i)
-            animFrames[i].Item->EncodedData = OurEncode(anim.pictures[i], anim.width, anim.height);
-        std::vector<uint8_t> written;
-        WriteGifData(animPicture, animList, written);
-    });
+    std::function<void()> ours, peer;
+    if (figure == "decode-still" || figure == "decode-animation") {
+        ours = [&] { OurDecodeAll(gif); };
 #ifdef QUILLORY_HAVE_GIFLIB
-    peer = Best(5, [&] { GiflibEncode(anim.pictures, anim.width, anim.height); });
+        peer = [&] { GiflibDecodeAll(gif); };
 #endif
-    Report("encode 200 frames of 160x120", animPixels, encodeAnim, peer);
-    std::printf("  (sizes: ours %zu and %zu bytes", stillGif.size(), anim.gif.size());
+    } else if (figure == "encode-still") {
+        ours = [&] { OurEncode(samples.still[0], P::kSide, P::kSide); };
 #ifdef QUILLORY_HAVE_GIFLIB
-    std::printf(", giflib %zu and %zu bytes", GiflibEncode(still, side, side).size(),
-                GiflibEncode(anim.pictures, anim.width, anim.height).size());
+        peer = [&] { GiflibEncode(samples.still, P::kSide, P::kSide); };
 #endif
-    std::printf(")\n");
+    } else if (figure == "encode-animation") {
+        ours = [&] {
+            for (size_t i = 0; i < animFrames.size(); ++i)
+                animFrames[i].Item->EncodedData = OurEncode(samples.frames[i], P::kWidth, P::kHeight);
+            std::vector<uint8_t> written;
+            WriteGifData(animPicture, animList, written);
+        };
+#ifdef QUILLORY_HAVE_GIFLIB
+        peer = [&] { GiflibEncode(samples.frames, P::kWidth, P::kHeight); };
+#endif
+    } else {
+        return false;
+    }
+    ours();
+    if (peer) peer();
+    for (int pair = 0; pair < pairs; ++pair) {
+        const bool oursFirst = pair % 2 == 0 || !peer;
+        double oursSeconds = oursFirst ? SecondsOf(ours) : 0;
+        const double peerSeconds = peer ? SecondsOf(peer) : 0;
+        if (!oursFirst) oursSeconds = SecondsOf(ours);
+        std::printf("megapixels %.6f ours %.9f", pixels / 1e6, oursSeconds);
+        if (peer) std::printf(" giflib %.9f", peerSeconds);
+        std::printf("\n");
+    }
+    return true;
+}
+
+// The peer's version, and the sizes of both encoders' files.
+void About() {
+#ifdef QUILLORY_HAVE_GIFLIB
+    std::printf("giflib %d.%d.%d\n", GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE);
+#else
+    std::printf("giflib not found at build time\n");
+#endif
+    using P = TSamplePictures;
+    const P samples;
+    std::printf("sizes: ours %zu and %zu bytes", BuildGif(samples.still, P::kSide, P::kSide).size(),
+                BuildGif(samples.frames, P::kWidth, P::kHeight).size());
+#ifdef QUILLORY_HAVE_GIFLIB
+    std::printf(", giflib %zu and %zu bytes", GiflibEncode(samples.still, P::kSide, P::kSide).size(),
+                GiflibEncode(samples.frames, P::kWidth, P::kHeight).size());
+#endif
+    std::printf("\n");
 }
 
 // The frame's pixels as indexes, top row first, from its bitmap file image.
@@ -273,9 +289,22 @@ int Files(const std::vector<std::string>& files, const std::string& dump, const 
     return status;
 }
 
+int Usage() {
+    std::fprintf(stderr, "usage: gif_bench --pairs N decode-still|encode-still|decode-animation|encode-animation\n"
+                "       gif_bench --about\n"
+                "       gif_bench [--dump DIR] [--encode DIR] file.gif ...\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--pairs") == 0)
+        return std::atoi(argv[2]) > 0 && Pairs(argv[3], std::atoi(argv[2])) ? 0 : Usage();
+    if (argc == 2 && std::strcmp(argv[1], "--about") == 0) {
+        About();
+        return 0;
+    }
     std::vector<std::string> files;
     std::string dump, encode;
     for (int i = 1; i < argc; ++i) {
@@ -283,16 +312,11 @@ int main(int argc, char** argv) {
         if ((arg == "--dump" || arg == "--encode") && i + 1 < argc) {
             (arg == "--dump" ? dump : encode) = argv[++i];
             std::filesystem::create_directories(arg == "--dump" ? dump : encode);
-        } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: gif_bench [--dump DIR] [--encode DIR] [file.gif ...]\n");
-            return 0;
+        } else if (arg.rfind("--", 0) == 0 || arg == "-h") {
+            return Usage();
         } else {
             files.push_back(arg);
         }
     }
-    if (files.empty()) {
-        Benchmarks();
-        return 0;
-    }
-    return Files(files, dump, encode);
+    return files.empty() ? Usage() : Files(files, dump, encode);
 }

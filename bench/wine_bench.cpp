@@ -1,22 +1,28 @@
-// Start-up and build figures of the Windows programs, for tools/bench.sh
-// (run under Wine): the editor opening a document of many entries until
-// its tree shows them, the runtime until its player window is painted,
-// each beside a bare program that shows one window; and building a menu
-// executable; then the editor opening documents of 25,000, 50,000 and
-// 100,000 entries, whose times should grow in step with the entries.
-// Each figure is the median of several runs; the runtime's runs
-// alternate with the bare program's, so both meet the same load.
-//   wine_bench [entries [larger entries...]]   (default 10000 and the
-//   three sizes above); works in bin\bench\.
-//   wine_bench --start [runs]   only the runtime beside the bare program.
-//   wine_bench --emptying [larger entries...]   only File/New and File/Open
-//   after large documents.
+// Timings of the Windows programs for tools/bench.sh (run under Wine), in
+// rounds whose sides take turns at going first, so that every side meets
+// the same load; one line "name seconds ..." a round, or a line
+// "failed: ..." and exit code 1 when a side did not finish.
+//   wine_bench --starts ROUNDS ENTRIES   a bare program showing one
+//     window, the runtime until its player window is painted and the editor
+//     until its tree shows a document of ENTRIES entries, each a whole
+//     process timed from its creation.
+//   wine_bench --build PAIRS ENTRIES   building a menu executable (template
+//     and a document of ENTRIES entries in, the executable out, the closing
+//     message box answered here) beside copying the executable's bytes as
+//     cp does, both inside this process; first a line "bytes N".
+//   wine_bench --shown ROUNDS SIZES...   the editor started on a document of
+//     each size until its tree shows it, and on the largest in categories
+//     of 100.
+//   wine_bench --emptying ROUNDS SMALLER SIZES...   File/New confirmed in the
+//     editor showing a document of each size, until its tree shows the root
+//     alone, and File/Open of a document of SMALLER entries in the editor
+//     showing the largest, from confirming the file dialog until the tree
+//     shows it.
 //   wine_bench --limits [too-big] [entries] [deep]   documents beyond what
-//   the programs take, each program started from this one as Explorer
-//   starts it (tools/large-documents.sh runs it from the 32-bit build);
-//   fails when one is not handled as it should be.
-// The line "build-file <name>" names the built executable for the script,
-// which compares the build with copying the same bytes.
+//     the programs take, each program started from this one as Explorer
+//     starts it (tools/large-documents.sh runs it from the 32-bit build);
+//     fails when one is not handled as it should be.
+// Works in bin\bench\.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +48,6 @@
 
 namespace {
 
-constexpr int kStartRuns = 7;
-constexpr int kEditorRuns = 3;
-// The build is timed this often and its fastest run taken, as tools/bench.sh
-// times cp: the fastest run is what the code costs, the others add what
-// the machine's other work took from it.
-constexpr int kBuildRuns = 9;
 constexpr DWORD kGiveUpMs = 60000;
 
 // The builder reports by message box; the bench keeps the last text.
@@ -71,12 +71,6 @@ double Now() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::string ProgramFolder() {
@@ -171,17 +165,6 @@ double TimeStart(const std::string& exe, const std::string& arguments, const std
     return seconds;
 }
 
-double MedianStart(int runs, const std::string& exe, const std::string& arguments, const std::string& folder,
-                   const std::function<bool(DWORD)>& ready) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double t = TimeStart(exe, arguments, folder, ready);
-        if (t < 0) return -1;
-        times.push_back(t);
-    }
-    return Median(times);
-}
-
 // Painted, and so are all of its visible child windows (the player's page
 // is painted in a child window after the frame).
 bool PaintedWithChildren(HWND window) {
@@ -199,19 +182,6 @@ std::function<bool(DWORD)> WindowPainted(const char* className) {
     };
 }
 
-// Medians of the bare program's and the runtime's start, run in turns.
-std::pair<double, double> BareAndRuntimeStarts(int runs, const std::string& bin, const std::string& work) {
-    std::vector<double> bare, runtime;
-    for (int i = 0; i < runs; ++i) {
-        const double b = TimeStart(bin + "bare_window.exe", "", work, WindowPainted("TBareWindow"));
-        const double r = TimeStart(work + "menu.exe", "", work, WindowPainted("TPlayForm"));
-        if (b < 0 || r < 0) return {b < 0 ? -1 : Median(bare), r < 0 ? -1 : Median(runtime)};
-        bare.push_back(b);
-        runtime.push_back(r);
-    }
-    return {Median(bare), Median(runtime)};
-}
-
 // All entries in one category, or in categories of `perCategory` each.
 void WriteFlatDocument(const std::string& file, int entries, int perCategory = 0) {
     TTestHolder holder;
@@ -222,22 +192,6 @@ void WriteFlatDocument(const std::string& file, int entries, int perCategory = 0
         holder.AddEntry(category, "Entry " + std::to_string(i), "Text of the entry", "setup.exe", "");
     }
     WriteMenuDocument(holder, file);
-}
-
-void PrintRatio(const char* what, double seconds, double peer, const char* peerName, const char* goal) {
-    if (seconds < 0 || peer <= 0) {
-        std::printf("  %-44s did not finish\n", what);
-        return;
-    }
-    std::printf("  %-44s %7.3f s, %5.2fx %s (goal: %s)\n", what, seconds, seconds / peer, peerName, goal);
-}
-
-// Prints both starts; returns the bare program's.
-double PrintStarts(int runs, const std::string& bin, const std::string& work) {
-    const auto [bare, runtime] = BareAndRuntimeStarts(runs, bin, work);
-    std::printf("  %-44s %7.3f s\n", "bare window shown and painted", bare);
-    PrintRatio("runtime: player window painted", runtime, bare, "the bare window", "1.5x");
-    return bare;
 }
 
 // The editor's main window and its tree are painted, and the tree holds a
@@ -252,63 +206,155 @@ bool EditorTreePainted(DWORD pid, const std::function<bool(int)>& holds) {
 // Seconds from starting the editor with the document until its tree holds
 // all entries and it is painted; -1 when it did not get there.
 double EditorShown(const std::string& bin, const std::string& work, const std::string& document, int entries) {
-    return MedianStart(kEditorRuns, bin + "Quillory.exe", document, work, [entries](DWORD pid) {
+    return TimeStart(bin + "Quillory.exe", document, work, [entries](DWORD pid) {
         return EditorTreePainted(pid, [entries](int items) { return items >= entries; });
     });
 }
 
-// The editor on ever larger documents: each size's time, per 1,000
-// entries, and the largest against the smallest; then the largest again
-// with its entries in categories of 100.
-// Writes `document` with all entries in one category for each size, times
-// `time` on it and prints the figure with its time per 1,000 entries, named
-// by `format` (taking the size); returns the sizes that finished, with
-// their times.
-std::vector<std::pair<int, double>> TimeSizes(const std::string& document, const std::vector<int>& sizes,
-                                              const char* format, const std::function<double(int)>& time) {
-    std::vector<std::pair<int, double>> finished;
-    for (int entries : sizes) {
-        WriteFlatDocument(document, entries);
-        const double seconds = time(entries);
-        char what[80];
-        std::snprintf(what, sizeof what, format, entries);
-        if (seconds < 0) {
-            std::printf("  %-44s did not finish\n", what);
-            continue;
+// One side of a round: the key its seconds are printed under, what it is
+// (for a failure) and its timed run, giving -1 when it did not finish.
+struct TSide {
+    std::string key, what;
+    std::function<double()> time;
+};
+
+// Runs the sides in turn, round after round, the first side moving on by
+// one each round; prints each round's seconds on one line. Returns false,
+// having said which, when a side did not finish.
+bool Rounds(int rounds, const std::vector<TSide>& sides) {
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> seconds(sides.size());
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t side = (static_cast<size_t>(round) + k) % sides.size();
+            seconds[side] = sides[side].time();
+            if (seconds[side] < 0) {
+                std::printf("failed: %s did not get there within %d s, or its program did not start or ended\n",
+                            sides[side].what.c_str(), static_cast<int>(kGiveUpMs / 1000));
+                return false;
+            }
         }
-        std::printf("  %-44s %7.3f s, %.1f ms per 1,000 entries\n", what, seconds, seconds * 1e6 / entries);
-        finished.emplace_back(entries, seconds);
+        for (size_t side = 0; side < sides.size(); ++side)
+            std::printf("%s%s %.6f", side ? " " : "", sides[side].key.c_str(), seconds[side]);
+        std::printf("\n");
+        std::fflush(stdout);
     }
-    return finished;
+    return true;
 }
 
-// The largest size's time beside the smallest's (the goal: in step).
-void PrintGrowth(const char* what, const std::vector<std::pair<int, double>>& times) {
-    if (times.size() < 2) return;
-    const auto& [fewest, first] = times.front();
-    const auto& [most, last] = times.back();
-    std::printf("  %-44s %5.2fx the time for %.2fx the entries (goal: linear)\n", what, last / first,
-                static_cast<double>(most) / fewest);
+// Files written into the working folder for one measurement, deleted
+// with this.
+class TBenchFiles {
+public:
+    TBenchFiles() = default;
+    ~TBenchFiles() {
+        for (const std::string& name : names_) DeleteFileA(name.c_str());
+    }
+    TBenchFiles(const TBenchFiles&) = delete;
+    TBenchFiles& operator=(const TBenchFiles&) = delete;
+    // The name, kept to be deleted.
+    std::string Add(const std::string& name) {
+        names_.push_back(name);
+        return name;
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// A document of `entries` entries in one category (or in categories of
+// `perCategory`), named after its size.
+std::string SizedDocument(TBenchFiles& files, const std::string& work, int entries, int perCategory = 0) {
+    const std::string name = files.Add(work + "large-" + std::to_string(entries) +
+                                       (perCategory ? "-in-" + std::to_string(perCategory) : "") + ".qbx");
+    WriteFlatDocument(name, entries, perCategory);
+    return name;
 }
 
-void LargeDocuments(const std::string& bin, const std::string& work, const std::vector<int>& sizes) {
-    const std::string document = work + "large.qbx";
-    const auto shown = TimeSizes(document, sizes, "editor: %d entries shown in its tree",
-                                 [&](int entries) { return EditorShown(bin, work, document, entries); });
-    if (!sizes.empty()) {
-        const int entries = sizes.back();
-        WriteFlatDocument(document, entries, 100);
-        const double seconds = EditorShown(bin, work, document, entries);
-        char what[80];
-        std::snprintf(what, sizeof what, "editor: %d entries, categories of 100", entries);
-        if (seconds < 0) std::printf("  %-44s did not finish\n", what);
-        else std::printf("  %-44s %7.3f s, %.1f ms per 1,000 entries\n", what, seconds, seconds * 1e6 / entries);
+// The bare program, the runtime and the editor on a document of `entries`
+// entries, each started anew until its window is painted.
+bool Starts(const std::string& bin, const std::string& work, int rounds, int entries) {
+    TBenchFiles files;
+    const std::string menu = files.Add(work + "menu.exe"), small = files.Add(work + "menu.qbx");
+    WriteFlatDocument(small, 3);
+    const std::string document = SizedDocument(files, work, entries);
+    TRecordedBoxes boxes;
+    if (!CreateExeFromTemplate(bin + "Playstub.dat", small, menu)) {
+        std::printf("failed: building the runtime's menu: %s\n", boxes.Last.c_str());
+        return false;
     }
-    DeleteFileA(document.c_str());
-    PrintGrowth("editor: largest beside smallest document", shown);
-    if (shown.size() >= 2 && shown.back().first >= 100000)
-        std::printf("  %-44s %7.3f s for %d entries (goal: 100,000 within 3 s)\n", "editor: largest document shown",
-                    shown.back().second, shown.back().first);
+    return Rounds(rounds, {{"bare", "the bare window",
+                            [&] { return TimeStart(bin + "bare_window.exe", "", work, WindowPainted("TBareWindow")); }},
+                           {"runtime", "the runtime's player window",
+                            [&] { return TimeStart(menu, "", work, WindowPainted("TPlayForm")); }},
+                           {"editor", "the editor on " + std::to_string(entries) + " entries",
+                            [&] { return EditorShown(bin, work, document, entries); }}});
+}
+
+// Copies `from` to `to` as cp does: the target made anew, the bytes read
+// and written in blocks of 128 KiB. Returns false when a step failed.
+bool CopyBytes(const std::string& from, const std::string& to) {
+    TKernelHandle in(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    TKernelHandle out(
+        CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in || !out) return false;
+    std::vector<char> block(128 * 1024);
+    for (;;) {
+        DWORD read = 0, written = 0;
+        if (!ReadFile(in.Get(), block.data(), static_cast<DWORD>(block.size()), &read, nullptr)) return false;
+        if (read == 0) return true;
+        if (!WriteFile(out.Get(), block.data(), read, &written, nullptr) || written != read) return false;
+    }
+}
+
+// Seconds of one call; -1 when it failed.
+double TimeCall(const std::function<bool()>& call) {
+    const double start = Now();
+    const bool done = call();
+    const double seconds = Now() - start;
+    return done ? seconds : -1;
+}
+
+// Building a menu executable from a document of `entries` entries beside
+// copying the executable's bytes, after one untimed run of each.
+bool BuildBesideCopy(const std::string& bin, const std::string& work, int pairs, int entries) {
+    TBenchFiles files;
+    const std::string document = SizedDocument(files, work, entries);
+    const std::string built = files.Add(work + "built.exe"), copy = files.Add(work + "copied.exe");
+    TRecordedBoxes boxes;
+    auto build = [&] { return CreateExeFromTemplate(bin + "Playstub.dat", document, built); };
+    auto copyBytes = [&] { return CopyBytes(built, copy); };
+    if (!build()) {
+        std::printf("failed: building the menu executable: %s\n", boxes.Last.c_str());
+        return false;
+    }
+    if (!copyBytes()) {
+        std::printf("failed: copying the menu executable\n");
+        return false;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA about{};
+    GetFileAttributesExA(built.c_str(), GetFileExInfoStandard, &about);
+    std::printf("bytes %lu\n", static_cast<unsigned long>(about.nFileSizeLow));
+    return Rounds(pairs, {{"build", "building the menu executable", [&] { return TimeCall(build); }},
+                          {"copy", "copying the menu executable", [&] { return TimeCall(copyBytes); }}});
+}
+
+// The editor started on a document of each size, and on the largest in
+// categories of 100, until its tree shows all entries.
+bool Shown(const std::string& bin, const std::string& work, int rounds, const std::vector<int>& sizes) {
+    TBenchFiles files;
+    std::vector<TSide> sides;
+    for (int entries : sizes) {
+        const std::string document = SizedDocument(files, work, entries);
+        sides.push_back({"shown-" + std::to_string(entries), "the editor on " + std::to_string(entries) + " entries",
+                         [=] { return EditorShown(bin, work, document, entries); }});
+    }
+    const int largest = sizes.back();
+    const std::string grouped = SizedDocument(files, work, largest, 100);
+    sides.push_back({"categories-" + std::to_string(largest),
+                     "the editor on " + std::to_string(largest) + " entries in categories of 100",
+                     [=] { return EditorShown(bin, work, grouped, largest); }});
+    return Rounds(rounds, sides);
 }
 
 // --- File/New and File/Open in an editor that shows a large document ---------
@@ -442,41 +488,22 @@ double OpenAfter(const std::string& bin, const std::string& work, const std::str
                         [&] { return editor.Shows([nextItems](int items) { return items == nextItems; }); });
 }
 
-double MedianOf(int runs, const std::function<double()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double t = run();
-        if (t < 0) return -1;
-        times.push_back(t);
+// File/New after a document of each size, and File/Open of one of
+// `smaller` entries after the largest.
+bool Emptying(const std::string& bin, const std::string& work, int rounds, int smaller, const std::vector<int>& sizes) {
+    TBenchFiles files;
+    std::vector<TSide> sides;
+    std::string largest;
+    for (int entries : sizes) {
+        largest = SizedDocument(files, work, entries);
+        sides.push_back({"new-" + std::to_string(entries), "File/New after " + std::to_string(entries) + " entries",
+                         [=] { return NewAfter(bin, work, largest, entries); }});
     }
-    return Median(times);
-}
-
-// File/New after documents of each size (the time should grow in step
-// with the entries; 100,000 within 1 s), and File/Open of a document of
-// `smaller` entries after the largest (within 1 s).
-void EmptyingLargeDocuments(const std::string& bin, const std::string& work, const std::vector<int>& sizes,
-                            int smaller) {
-    if (sizes.empty()) return;
-    const std::string document = work + "large.qbx";
-    const auto emptied = TimeSizes(document, sizes, "editor: File/New after %d entries", [&](int entries) {
-        return MedianOf(kEditorRuns, [&] { return NewAfter(bin, work, document, entries); });
-    });
-    const std::string next = work + "next.qbx";
-    WriteFlatDocument(next, smaller);
-    const int largest = sizes.back();
-    const double opened =
-        MedianOf(kEditorRuns, [&] { return OpenAfter(bin, work, document, largest, next, smaller + 2); });
-    DeleteFileA(document.c_str());
-    DeleteFileA(next.c_str());
-    PrintGrowth("editor: File/New, largest beside smallest", emptied);
-    if (!emptied.empty() && emptied.back().first >= 100000)
-        std::printf("  %-44s %7.3f s after %d entries (goal: 100,000 within 1 s)\n", "editor: File/New",
-                    emptied.back().second, emptied.back().first);
-    char what[80];
-    std::snprintf(what, sizeof what, "editor: File/Open of %d after %d", smaller, largest);
-    if (opened < 0) std::printf("  %-44s did not finish\n", what);
-    else std::printf("  %-44s %7.3f s (goal: after 100,000 within 1 s)\n", what, opened);
+    const std::string next = SizedDocument(files, work, smaller);
+    sides.push_back({"open", "File/Open of " + std::to_string(smaller) + " entries after " +
+                                 std::to_string(sizes.back()),
+                     [=] { return OpenAfter(bin, work, largest, sizes.back(), next, smaller + 2); }});
+    return Rounds(rounds, sides);
 }
 
 // --- Documents too big for the address space, and deeper than any menu ------
@@ -796,67 +823,27 @@ int CheckLimits(const std::string& bin, const std::string& work, const std::vect
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool startOnly = argc > 1 && std::string(argv[1]) == "--start";
-    const bool emptyingOnly = argc > 1 && std::string(argv[1]) == "--emptying";
-    const bool limitsOnly = argc > 1 && std::string(argv[1]) == "--limits";
-    const int entries = argc > 1 && !startOnly && !emptyingOnly ? std::max(1, std::atoi(argv[1])) : 10000;
-    std::vector<int> larger;
-    for (int i = 2; i < argc && !startOnly; ++i) larger.push_back(std::max(1, std::atoi(argv[i])));
-    if (argc <= 2) larger = {25000, 50000, 100000};
+    const std::string mode = argc > 1 ? argv[1] : "";
+    std::vector<int> numbers;
+    for (int i = 2; i < argc; ++i) numbers.push_back(std::atoi(argv[i]));
+    const bool counts = !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [](int n) { return n > 0; });
     const std::string bin = ProgramFolder();
     const std::string work = bin + "bench\\";
     CreateDirectoryA(work.c_str(), nullptr);
     CopyFileA((bin + "Pixwell.dll").c_str(), (work + "Pixwell.dll").c_str(), FALSE);
-    if (limitsOnly) return CheckLimits(bin, work, std::vector<std::string>(argv + 2, argv + argc)) == 0 ? 0 : 1;
-    if (emptyingOnly) {
-        EmptyingLargeDocuments(bin, work, larger, entries);
-        return 0;
+    if (mode == "--limits") return CheckLimits(bin, work, std::vector<std::string>(argv + 2, argv + argc)) == 0 ? 0 : 1;
+    if (mode == "--starts" && counts && numbers.size() == 2)
+        return Starts(bin, work, numbers[0], numbers[1]) ? 0 : 1;
+    if (mode == "--build" && counts && numbers.size() == 2)
+        return BuildBesideCopy(bin, work, numbers[0], numbers[1]) ? 0 : 1;
+    if (mode == "--shown" && counts && numbers.size() >= 2)
+        return Shown(bin, work, numbers[0], std::vector<int>(numbers.begin() + 1, numbers.end())) ? 0 : 1;
+    if (mode == "--emptying" && counts && numbers.size() >= 3) {
+        const std::vector<int> sizes(numbers.begin() + 2, numbers.end());
+        return Emptying(bin, work, numbers[0], numbers[1], sizes) ? 0 : 1;
     }
-    if (startOnly) {
-        const std::string small = work + "menu.qbx";
-        WriteFlatDocument(small, 3);
-        TRecordedBoxes boxes;
-        if (!CreateExeFromTemplate(bin + "Playstub.dat", small, work + "menu.exe")) {
-            std::printf("  building failed: %s\n", boxes.Last.c_str());
-            return 1;
-        }
-        PrintStarts(argc > 2 ? std::max(1, std::atoi(argv[2])) : kStartRuns, bin, work);
-        return 0;
-    }
-    const std::string big = work + "entries.qbx", small = work + "menu.qbx";
-    WriteFlatDocument(big, entries);
-    WriteFlatDocument(small, 3);
-
-    // Building: the builder on the large document; the script copies the
-    // result with cp beside it.
-    TRecordedBoxes boxes;
-    std::vector<double> builds;
-    const std::string built = work + "entries.exe";
-    for (int i = 0; i < kBuildRuns; ++i) {
-        const double start = Now();
-        if (!CreateExeFromTemplate(bin + "Playstub.dat", big, built)) {
-            std::printf("  building failed: %s\n", boxes.Last.c_str());
-            return 1;
-        }
-        builds.push_back(Now() - start);
-    }
-    if (!CreateExeFromTemplate(bin + "Playstub.dat", small, work + "menu.exe")) {
-        std::printf("  building failed: %s\n", boxes.Last.c_str());
-        return 1;
-    }
-
-    const double bare = PrintStarts(kStartRuns, bin, work);
-    const double editor = EditorShown(bin, work, big, entries);
-    char what[80];
-    std::snprintf(what, sizeof what, "editor: %d entries shown in its tree", entries);
-    PrintRatio(what, editor, bare, "the bare window", "within 2 s");
-    const double fastest = *std::min_element(builds.begin(), builds.end());
-    std::printf("  %-44s %7.3f s (fastest of %d)\n", "building a menu executable", fastest, kBuildRuns);
-    std::printf("build-seconds %.6f\n", fastest);
-    std::fflush(stdout);
-    LargeDocuments(bin, work, larger);
-    std::fflush(stdout);
-    EmptyingLargeDocuments(bin, work, larger, entries);
-    std::fflush(stdout);
-    return 0;
+    std::fprintf(stderr,
+                 "usage: wine_bench --starts ROUNDS ENTRIES | --build PAIRS ENTRIES | --shown ROUNDS SIZES... |\n"
+                 "       --emptying ROUNDS SMALLER SIZES... | --limits [too-big] [entries] [deep]\n");
+    return 2;
 }
