@@ -116,7 +116,7 @@ TEST(ExGlyph, ListsAreSharedPerCellSizeAndSlotsReused) {
     EXPECT_NE(first->GlyphList(), other->GlyphList());
     EXPECT_EQ(GlyphCache()->ListCount(), 2);
 
-    ex_ctrls::TGlyphList* shared = first->GlyphList();
+    TGlyphList* shared = first->GlyphList();
     const int images = shared->Count();
     first->SetGlyph(Cells({clYellow}).get());  // frees its slot
     EXPECT_EQ(shared->UsedCount(), 1);

@@ -132,7 +132,7 @@ TEST(ThemedGlyph, ListsAreSharedPerCellSizeAndApartFromTheSpeedButtons) {
         EXPECT_EQ(first->GlyphList(), second->GlyphList());
         EXPECT_NE(first->GlyphList(), other->GlyphList());
         EXPECT_EQ(GlyphCache()->ListCount(), 2);
-        EXPECT_NE(static_cast<TObject*>(first->GlyphList()), static_cast<TObject*>(speed->GlyphList()));
+        EXPECT_NE(first->GlyphList(), speed->GlyphList());
 
         // A freed slot is taken again; the list keeps its images.
         first->ReleaseImages();
