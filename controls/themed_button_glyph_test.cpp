@@ -4,6 +4,7 @@
 
 #include "controls/bitmap_test_support.h"
 #include "controls/ex_button_glyph.h"
+#include "controls/themed_button_kinds.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST(ThemedGlyph, EachStateDrawsItsCellAndDownFallsBackToUp) {
     EXPECT_EQ(glyph->ImageIndex(bsDown), -1);
     // Exclusive has no cell of its own: the first one.
     EXPECT_EQ(centre(bsExclusive), Pixel(clRed));
+}
+
+// The program's 4-bit kind glyphs show their up cell pixel for pixel; the
+// background, the colour of the bottom-left pixel, is transparent.
+TEST(ThemedGlyph, AKindGlyphShowsItsUpCellExactly) {
+    auto glyph = NewThemedGlyph();
+    glyph->SetGlyph(themed_buttons::LoadKindGlyph(themed_buttons::bkOK));
+    ASSERT_EQ(glyph->NumGlyphs(), 2);
+    const TBitmap& source = *glyph->Glyph();
+    const int width = source.Width() / 2, height = source.Height();
+    auto face = Drawn(*glyph, bsUp, width, height, "", 0, 0);
+    const uint32_t background = At(source, 0, height - 1);
+    int inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = At(source, x, y);
+            inked += pixel != background;
+            ASSERT_EQ(At(*face, x, y), pixel == background ? Pixel(clYellow) : pixel) << x << ", " << y;
+        }
+    EXPECT_GT(inked, 20);
 }
 
 TEST(ThemedGlyph, TheDisabledCellIsRecolouredToTheSystemColours) {
