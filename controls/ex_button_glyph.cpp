@@ -9,8 +9,8 @@
 #include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/stdctrls/frame3d.h"
-#include "controls/drawing_utils.h"
-#include "controls/text_utils.h"
+#include "controls/disabled_images.h"
+#include "controls/shortened_text.h"
 
 DEFINE_ENUM_TYPE(TButtonStyle, "bsAutoDetect", "bsWin31", "bsNew")
 

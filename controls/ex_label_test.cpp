@@ -8,7 +8,7 @@
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/caption_ink.h"
 #include "controls/bitmap_test_support.h"
-#include "controls/window_utils.h"
+#include "controls/thread_windows.h"
 
 namespace {
 
@@ -147,12 +147,18 @@ TEST_F(ExLabelOnForm, AutoSizedLabelsShowTheirLastGlyph) {
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(ShowsWholeCaption(pixels, form->Handle(), labels[i], captions[i]));
 }
 
-TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
+// A label at (10, 10) in the bitmap font, sized by hand.
+TExLabel* FixedLabel(TForm* form, const std::string& caption, int width, int height) {
     auto* label = AddControl<TExLabel>(form, 10, 10, 65, 17);
     label->Font()->SetName(PlainFont);
-    label->SetCaption("Engraved");
+    label->SetCaption(caption);
     label->SetAutoSize(false);
-    label->SetBounds(10, 10, 100, 30);
+    label->SetBounds(10, 10, width, height);
+    return label;
+}
+
+TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
+    auto* label = FixedLabel(form, "Engraved", 100, 30);
     label->SetShadowSize(0);
     label->SetEnabled(false);
     DrainMessages();
@@ -173,11 +179,7 @@ TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
 // taller label; the spare room below text and shadow is split evenly in
 // the middle.
 TEST_F(ExLabelOnForm, LayoutPlacesTheTextVertically) {
-    auto* label = AddControl<TExLabel>(form, 10, 10, 65, 17);
-    label->Font()->SetName(PlainFont);
-    label->SetCaption("Wm");
-    label->SetAutoSize(false);
-    label->SetBounds(10, 10, 100, 90);
+    auto* label = FixedLabel(form, "Wm", 100, 90);
     label->SetColor(clYellow);
     label->SetShadowPos(spRightBottom);
     label->SetShadowSize(2);

@@ -8,7 +8,7 @@
 #include "classlib/core/class_builder.h"
 #include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
-#include "controls/drawing_utils.h"
+#include "controls/disabled_images.h"
 
 namespace themed_buttons {
 
