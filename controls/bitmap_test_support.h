@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "classlib/graphics/bitmap.h"
+#include "classlib/graphics/bitmap_gdi.h"
 
 // A colour as Pixels32 gives it (0x00RRGGBB).
-inline uint32_t Pixel(TColor color) {
-    COLORREF c = static_cast<COLORREF>(ColorToRGB(color));
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
+inline uint32_t Pixel(TColor color) { return bitmap_gdi::ColorToPixel(color); }
 
 inline uint32_t At(const TBitmap& bitmap, int x, int y) {
     return bitmap.Pixels32()[static_cast<size_t>(y * bitmap.Width() + x)];

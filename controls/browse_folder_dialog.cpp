@@ -13,8 +13,8 @@
 #include "classlib/gui/callback_barrier.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/platform/interaction.h"
-#include "controls/path_utils.h"
-#include "controls/window_utils.h"
+#include "controls/path_names.h"
+#include "controls/screen_placement.h"
 
 DEFINE_ENUM_TYPE(TBrowseKind, "bfFolders", "bfComputers")
 DEFINE_ENUM_TYPE(TDialogPosition, "dpDefault", "dpScreenCenter")

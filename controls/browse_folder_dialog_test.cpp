@@ -12,7 +12,7 @@
 #include "classlib/gui/application.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/gui_testing.h"
-#include "controls/path_utils.h"
+#include "controls/path_names.h"
 
 namespace {
 

@@ -6,37 +6,21 @@
 
 #include "classlib/core/class_builder.h"
 #include "classlib/core/scope_exit.h"
+#include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/stdctrls/frame3d.h"
-#include "controls/drawing_utils.h"
-#include "controls/text_utils.h"
+#include "controls/disabled_images.h"
+#include "controls/shortened_text.h"
 
 DEFINE_ENUM_TYPE(TButtonStyle, "bsAutoDetect", "bsWin31", "bsNew")
 
 namespace ex_ctrls {
 
 namespace {
-TSharedGlyphCache<TGlyphCache> exGlyphCache;
+TSharedGlyphCache exGlyphCache;
 }  // namespace
 
 TGlyphCache* GlyphCache() { return exGlyphCache.Get(); }
-
-const TClassInfo& TGlyphList::StaticClass() {
-    static const TClassInfo info =
-        DefineClass<TGlyphList>("ex_ctrls::TGlyphList", &TSlottedImageList::StaticClass(), [](auto&) {});
-    return info;
-}
-
-int TGlyphList::AddMaskedBitmap(HBITMAP image, TColor maskColor) {
-    TGdiObject mask = MaskOfColour(image, static_cast<COLORREF>(ColorToRGB(maskColor)), Width(), Height());
-    return StoreImage(image, static_cast<HBITMAP>(mask.Get()));
-}
-
-const TClassInfo& TGlyphCache::StaticClass() {
-    static const TClassInfo info =
-        DefineClass<TGlyphCache>("ex_ctrls::TGlyphCache", &TObject::StaticClass(), [](auto&) {});
-    return info;
-}
 
 TRect DrawButtonBorder(TCanvas& canvas, const TRect& client, bool down, bool flat, TButtonStyle style) {
     const bool newStyle = style != bsWin31;
@@ -78,16 +62,13 @@ const TClassInfo& TExButtonGlyph::StaticClass() {
     return info;
 }
 
-TExButtonGlyph::TExButtonGlyph() : source_(New<TBitmap>()) {
-    indexes_.fill(-1);
+TExButtonGlyph::TExButtonGlyph() : source_(New<TBitmap>()), images_(exGlyphCache, ExGlyphStateCount) {
     source_->OnChange = [this](TObject* sender) { SourceChanged(sender); };
-    exGlyphCache.Need();
 }
 
 TExButtonGlyph::~TExButtonGlyph() {
+    // The images and then the cache go with images_.
     source_.reset();
-    ReleaseImages();
-    exGlyphCache.FreeIfEmpty();
 }
 
 void TExButtonGlyph::SetGlyph(const TBitmap* value) {
@@ -101,14 +82,7 @@ void TExButtonGlyph::SetGlyphCount(int count) {
     glyph_count_ = count;
 }
 
-void TExButtonGlyph::ReleaseImages() {
-    for (int& index : indexes_) {
-        if (glyph_list_ && index >= 0) glyph_list_->FreeSlot(index);
-        index = -1;
-    }
-    if (ex_ctrls::TGlyphCache* cache = exGlyphCache.Get()) cache->ReleaseList(glyph_list_);
-    glyph_list_ = nullptr;
-}
+void TExButtonGlyph::ReleaseImages() { images_.Release(); }
 
 void TExButtonGlyph::SourceChanged(TObject* sender) {
     if (sender != source_.get()) return;
@@ -116,11 +90,7 @@ void TExButtonGlyph::SourceChanged(TObject* sender) {
     const int width = source_->Width(), height = source_->Height();
     if (height > 0) {
         transparent_color_ = source_->TransparentColor() & ~0x02000000;
-        // A bitmap 0 wide holds no cells: the count stays.
-        if (width > 0 && width % height == 0) {
-            int count = width / height;
-            SetGlyphCount(count > ExGlyphStateCount ? 1 : count);
-        }
+        SetGlyphCount(GlyphCellCount(width, height, ExGlyphStateCount, glyph_count_));
     }
     if (OnChange) OnChange(this);
 }
@@ -134,68 +104,53 @@ TColor TExButtonGlyph::ToGreyColor(TColor color) const {
 }
 
 int TExButtonGlyph::BuildStateImage(TExGlyphState state) {
-    if (state == rgsDown && glyph_count_ < 3) state = rgsUp;
-    if (indexes_[state] != -1) return indexes_[state];
-    if (source_->Width() == 0 || source_->Height() == 0 || source_->Empty()) return -1;
-    const int cellWidth = source_->Width() / glyph_count_, cellHeight = source_->Height();
-    // More cells than pixels: nothing to draw.
-    if (cellWidth <= 0) return -1;
-    if (!glyph_list_) {
-        glyph_list_ = exGlyphCache.Need().AcquireList(cellWidth, cellHeight);
-    }
-    TOwned<TBitmap> cell(New<TBitmap>());
-    cell->SetSize(cellWidth, cellHeight);
-    cell->Canvas()->Brush().SetColor(clBtnFace);
-    const int cellIndex = state < glyph_count_ ? state : 0;
-    const TRect whole = Rect(0, 0, cellWidth, cellHeight);
-    const TRect sourceCell = Rect(cellIndex * cellWidth, 0, (cellIndex + 1) * cellWidth, cellHeight);
+    return images_.Build(state, *source_, glyph_count_,
+                         [this](TGlyphList& list, TBitmap& cell, int built, int cellIndex) {
+                             return AddStateImage(list, cell, static_cast<TExGlyphState>(built), cellIndex);
+                         });
+}
+
+int TExButtonGlyph::AddStateImage(TGlyphList& list, TBitmap& cell, TExGlyphState state, int cellIndex) {
+    const int cellWidth = cell.Width(), cellHeight = cell.Height();
     auto addCell = [&] {
-        cell->Canvas()->CopyRect(whole, *source_->Canvas(), sourceCell);
-        cell->Dormant();  // the handle leaves the canvas's device context
-        return glyph_list_->AddMaskedBitmap(cell->Handle(), transparent_color_);
+        cell.Canvas()->CopyRect(Rect(0, 0, cellWidth, cellHeight), *source_->Canvas(),
+                                Rect(cellIndex * cellWidth, 0, (cellIndex + 1) * cellWidth, cellHeight));
+        cell.Dormant();  // the handle leaves the canvas's device context
+        return list.AddMaskedBitmap(cell.Handle(), transparent_color_);
     };
-    int index = -1;
     switch (state) {
     case rgsDisabled:
-        if (glyph_count_ >= 2) {
-            index = addCell();
-        } else {
+        if (glyph_count_ >= 2) return addCell();
+        {
             TOwned<TBitmap> disabled(MakeDisabledBitmap(*source_, clBlack));
             disabled->Dormant();
-            index = glyph_list_->AddMaskedBitmap(disabled->Handle(), ColorToRGB(clBtnFace));
+            return list.AddMaskedBitmap(disabled->Handle(), ColorToRGB(clBtnFace));
         }
-        break;
     case rgsInactive:
-        if (glyph_count_ == ExGlyphStateCount) {
-            index = addCell();
-        } else {
+        if (glyph_count_ == ExGlyphStateCount) return addCell();
+        {
+            // The first cell in grey.
             const std::vector<uint32_t> pixels = source_->Pixels32();
             const int sourceWidth = source_->Width();
             for (int y = 0; y < cellHeight; ++y)
-                for (int x = 0; x < cellWidth; ++x) {
-                    uint32_t p = pixels[static_cast<size_t>(y * sourceWidth + x)];
-                    TColor color = static_cast<TColor>(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-                    cell->Canvas()->SetPixel(x, y, ToGreyColor(color));
-                }
-            cell->Dormant();
-            index = glyph_list_->AddMaskedBitmap(cell->Handle(), transparent_color_);
+                for (int x = 0; x < cellWidth; ++x)
+                    cell.Canvas()->SetPixel(
+                        x, y, ToGreyColor(bitmap_gdi::PixelToColor(pixels[static_cast<size_t>(y * sourceWidth + x)])));
+            cell.Dormant();
+            return list.AddMaskedBitmap(cell.Handle(), transparent_color_);
         }
-        break;
     default:
-        index = addCell();
-        break;
+        return addCell();
     }
-    indexes_[state] = index;
-    source_->Dormant();
-    return index;
 }
 
 TPoint TExButtonGlyph::DrawStateGlyph(TCanvas& canvas, int x, int y, TExGlyphState state) {
     if (source_->Width() == 0 || source_->Height() == 0 || source_->Empty()) return Point(0, 0);
     int index = BuildStateImage(state);
     if (index < 0) return Point(0, 0);
-    ImageList_Draw(glyph_list_->Handle(), index, canvas.Handle(), x, y, ILD_NORMAL);
-    return Point(glyph_list_->Width(), glyph_list_->Height());
+    TGlyphList* list = images_.List();
+    ImageList_Draw(list->Handle(), index, canvas.Handle(), x, y, ILD_NORMAL);
+    return Point(list->Width(), list->Height());
 }
 
 std::string TExButtonGlyph::FitCaption(TCanvas& canvas, const std::string& caption, int maxWidth) const {

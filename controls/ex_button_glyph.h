@@ -1,53 +1,24 @@
 // The picture of the extended speed button: a bitmap of up to five
 // side-by-side cells, one per face state, turned into images on demand.
 // The images live in image lists shared by every glyph of the same cell
-// size (the glyph lists of the process-wide glyph cache); a list goes when
-// its last image does, the cache when its last list does.
+// size (the glyph lists of this unit's process-wide glyph cache, kept
+// apart from the themed button's); a list goes when its last image does,
+// the cache when its last list does.
 #pragma once
-#include <array>
 #include <string>
 
-#include "classlib/comctrls/imglist.h"
 #include "classlib/core/alignment.h"
 #include "classlib/core/events.h"
 #include "classlib/graphics/bitmap.h"
 #include "classlib/stdctrls/button_glyph.h"
 #include "controls/button_style.h"
-#include "controls/glyph_slots.h"
+#include "controls/glyph_cache.h"
 
 // The face states; the ordinal is also the cell in the glyph bitmap.
 enum TExGlyphState { rgsUp, rgsDisabled, rgsDown, rgsExclusive, rgsInactive };
 constexpr int ExGlyphStateCount = 5;
 
-// The speed button's own glyph lists and cache (the themed button has a
-// separate pair of the same names).
 namespace ex_ctrls {
-
-class TGlyphList : public TSlottedImageList {
-    DECLARE_CLASS(TGlyphList, TSlottedImageList)
-public:
-    using TSlottedImageList::TSlottedImageList;
-
-    // The slot's index; the image is a copy.
-    int AddBitmap(HBITMAP image, HBITMAP mask) { return StoreImage(image, mask); }
-    // Pixels of the mask colour become transparent.
-    int AddMaskedBitmap(HBITMAP image, TColor maskColor);
-};
-
-// The glyph lists of the process, one per cell size in use.
-class TGlyphCache : public TObject {
-    DECLARE_CLASS(TGlyphCache, TObject)
-public:
-    // The list of that size, made when missing (the most recent first).
-    TGlyphList* AcquireList(int width, int height) { return lists_.Get(width, height); }
-    // Frees the list when none of its slots is used any more.
-    void ReleaseList(TGlyphList* list) { lists_.Return(list); }
-    bool IsEmpty() const { return lists_.Empty(); }
-    int ListCount() const { return lists_.Count(); }
-
-private:
-    TGlyphListSet<TGlyphList> lists_;
-};
 
 // The cache, nullptr while no glyph exists.
 TGlyphCache* GlyphCache();
@@ -86,8 +57,8 @@ public:
     TRect DrawFace(TCanvas& canvas, const TRect& client, const std::string& caption, TButtonLayout layout,
                    int margin, int spacing, bool dropDownMark, TExGlyphState state, UINT textFlags);
 
-    ex_ctrls::TGlyphList* GlyphList() const { return glyph_list_; }
-    int ImageIndex(TExGlyphState state) const { return indexes_[state]; }
+    TGlyphList* GlyphList() const { return images_.List(); }
+    int ImageIndex(TExGlyphState state) const { return images_.Index(state); }
 
     // After the source bitmap changed.
     TNotifyEvent OnChange;
@@ -108,9 +79,12 @@ private:
                      UINT textFlags) const;
     static void DrawDropDownMark(TCanvas& canvas, int x, int y, TExGlyphState state);
 
+    // The state's image from its cell, made grey or embossed where the
+    // bitmap has no cell of its own.
+    int AddStateImage(TGlyphList& list, TBitmap& cell, TExGlyphState state, int cellIndex);
+
     TOwned<TBitmap> source_;
-    ex_ctrls::TGlyphList* glyph_list_ = nullptr;
-    std::array<int, ExGlyphStateCount> indexes_;
+    TGlyphStateImages images_;
     TColor transparent_color_ = 0xFF00FF;
     int glyph_count_ = 1;
     bool word_wrap_ = false;

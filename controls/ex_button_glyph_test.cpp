@@ -90,7 +90,7 @@ TEST(ExGlyph, WithFewCellsDownUsesUpAndTheOthersAreMade) {
     EXPECT_EQ(glyph->ImageIndex(rgsDown), -1);  // the up slot serves
     // Inactive: the first cell in grey.
     const int grey = (255 * 77) >> 8;
-    EXPECT_EQ(At(*Face(*glyph, rgsInactive), 8, 8), uint32_t(grey << 16 | grey << 8 | grey));
+    EXPECT_EQ(At(*Face(*glyph, rgsInactive), 8, 8), Pixel(static_cast<TColor>(RGB(grey, grey, grey))));
     // Disabled: the black outline embossed on the face colour.
     auto disabled = Face(*glyph, rgsDisabled);
     EXPECT_EQ(At(*disabled, 4, 4), Pixel(clBtnShadow));
@@ -116,7 +116,7 @@ TEST(ExGlyph, ListsAreSharedPerCellSizeAndSlotsReused) {
     EXPECT_NE(first->GlyphList(), other->GlyphList());
     EXPECT_EQ(GlyphCache()->ListCount(), 2);
 
-    ex_ctrls::TGlyphList* shared = first->GlyphList();
+    TGlyphList* shared = first->GlyphList();
     const int images = shared->Count();
     first->SetGlyph(Cells({clYellow}).get());  // frees its slot
     EXPECT_EQ(shared->UsedCount(), 1);

@@ -3,7 +3,7 @@
 #include "classlib/core/class_builder.h"
 #include "classlib/gui/text_ink.h"
 #include "classlib/gui/wincontrol.h"
-#include "controls/window_utils.h"
+#include "controls/thread_windows.h"
 
 DEFINE_ENUM_TYPE(TShadowPosition, "spLeftTop", "spLeftBottom", "spRightBottom", "spRightTop")
 

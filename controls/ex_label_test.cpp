@@ -4,10 +4,11 @@
 
 #include "classlib/stdctrls/edit.h"
 #include "classlib/stdctrls/test_support.h"
+#include "classlib/gui/graphics_objects.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/caption_ink.h"
 #include "controls/bitmap_test_support.h"
-#include "controls/window_utils.h"
+#include "controls/thread_windows.h"
 
 namespace {
 
@@ -146,12 +147,18 @@ TEST_F(ExLabelOnForm, AutoSizedLabelsShowTheirLastGlyph) {
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(ShowsWholeCaption(pixels, form->Handle(), labels[i], captions[i]));
 }
 
-TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
+// A label at (10, 10) in the bitmap font, sized by hand.
+TExLabel* FixedLabel(TForm* form, const std::string& caption, int width, int height) {
     auto* label = AddControl<TExLabel>(form, 10, 10, 65, 17);
     label->Font()->SetName(PlainFont);
-    label->SetCaption("Engraved");
+    label->SetCaption(caption);
     label->SetAutoSize(false);
-    label->SetBounds(10, 10, 100, 30);
+    label->SetBounds(10, 10, width, height);
+    return label;
+}
+
+TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
+    auto* label = FixedLabel(form, "Engraved", 100, 30);
     label->SetShadowSize(0);
     label->SetEnabled(false);
     DrainMessages();
@@ -166,6 +173,30 @@ TEST_F(ExLabelOnForm, DisabledLabelsAreEngraved) {
         }
     EXPECT_GT(grey, 10);
     EXPECT_EQ(highlightedBelowRight, grey);
+}
+
+// A line of text sits at the top, in the middle or at the bottom of a
+// taller label; the spare room below text and shadow is split evenly in
+// the middle.
+TEST_F(ExLabelOnForm, LayoutPlacesTheTextVertically) {
+    auto* label = FixedLabel(form, "Wm", 100, 90);
+    label->SetColor(clYellow);
+    label->SetShadowPos(spRightBottom);
+    label->SetShadowSize(2);
+    const int line = MeasuredText(*label->Font(), "Wm").cy + 2;  // the shadow below adds its size
+    auto textTop = [&] {
+        DrainMessages();
+        TWindowPixels pixels(form->Handle());
+        const TTextInPicture found = FindText(pixels, AreaInPicture(form->Handle(), label),
+                                              FontHandle(*label->Font()), RGB(0, 0, 0), "Wm");
+        EXPECT_TRUE(found.Found);
+        return found.Origin.y;
+    };
+    const int top = textTop();
+    label->SetLayout(tlCenter);
+    EXPECT_EQ(textTop(), top + (90 - line) / 2);
+    label->SetLayout(tlBottom);
+    EXPECT_EQ(textTop(), top + 90 - line);
 }
 
 TEST_F(ExLabelOnForm, TheAcceleratorFocusesTheFocusControlUnlessSwitchedOff) {

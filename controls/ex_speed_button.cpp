@@ -8,8 +8,8 @@
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/stdctrls/accel.h"
 #include "classlib/stdctrls/timer.h"
-#include "controls/drawing_utils.h"
-#include "controls/window_utils.h"
+#include "controls/parent_background.h"
+#include "controls/thread_windows.h"
 
 DEFINE_ENUM_TYPE(TExDropDownMenuPos, "dmpBottom", "dmpRight")
 

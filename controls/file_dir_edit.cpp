@@ -13,8 +13,8 @@
 #include "classlib/gui/scoped_win32.h"
 #include "controls/browse_folder_dialog.h"
 #include "controls/control_strings.h"
-#include "controls/path_utils.h"
-#include "controls/text_utils.h"
+#include "controls/path_names.h"
+#include "controls/text_tokens.h"
 
 DEFINE_ENUM_TYPE(TFileDialogKind, "dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture")
 DEFINE_ENUM_TYPE(TDirDialogKind, "dkLibrary", "dkWin32")

@@ -18,7 +18,7 @@
 #include "classlib/testing/window_typing.h"
 #include "controls/control_strings.h"
 #include "classlib/gui/scoped_win32.h"
-#include "controls/path_utils.h"
+#include "controls/path_names.h"
 #include "controls/register_controls.h"
 
 namespace {

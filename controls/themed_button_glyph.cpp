@@ -8,47 +8,15 @@
 #include "classlib/core/class_builder.h"
 #include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
-#include "controls/drawing_utils.h"
+#include "controls/disabled_images.h"
 
 namespace themed_buttons {
 
 namespace {
-
-TSharedGlyphCache<TGlyphCache> themedGlyphCache;
-
-// Paints the brush where the source is white and keeps the destination
-// where it is black.
-constexpr DWORD PaintWhereWhite = 0x00E20746;
-
-COLORREF BottomLeftPixel(HDC dc, int height) { return GetPixel(dc, 0, height - 1); }
-
+TSharedGlyphCache themedGlyphCache;
 }  // namespace
 
 TGlyphCache* GlyphCache() { return themedGlyphCache.Get(); }
-
-const TClassInfo& TGlyphList::StaticClass() {
-    static const TClassInfo info =
-        DefineClass<TGlyphList>("themed_buttons::TGlyphList", &TSlottedImageList::StaticClass(), [](auto&) {});
-    return info;
-}
-
-int TGlyphList::AddMaskedBitmap(HBITMAP image, TColor maskColor) {
-    COLORREF transparent = static_cast<COLORREF>(ColorToRGB(maskColor));
-    if (maskColor == clDefault) {
-        TWindowDC screen(nullptr);
-        TMemoryDC imageDC(screen.Get());
-        TSelectedObject selected(imageDC.Get(), image);
-        transparent = BottomLeftPixel(imageDC.Get(), Height());
-    }
-    TGdiObject mask = MaskOfColour(image, transparent, Width(), Height());
-    return StoreImage(image, static_cast<HBITMAP>(mask.Get()));
-}
-
-const TClassInfo& TGlyphCache::StaticClass() {
-    static const TClassInfo info =
-        DefineClass<TGlyphCache>("themed_buttons::TGlyphCache", &TObject::StaticClass(), [](auto&) {});
-    return info;
-}
 
 const TClassInfo& TButtonGlyph::StaticClass() {
     static const TClassInfo info =
@@ -56,16 +24,13 @@ const TClassInfo& TButtonGlyph::StaticClass() {
     return info;
 }
 
-TButtonGlyph::TButtonGlyph() : source_(New<TBitmap>()) {
-    indexes_.fill(-1);
+TButtonGlyph::TButtonGlyph() : source_(New<TBitmap>()), images_(themedGlyphCache, 4) {
     source_->OnChange = [this](TObject* sender) { SourceChanged(sender); };
-    themedGlyphCache.Need();
 }
 
 TButtonGlyph::~TButtonGlyph() {
+    // The images and then the cache go with images_.
     source_.reset();
-    ReleaseImages();
-    themedGlyphCache.FreeIfEmpty();
 }
 
 void TButtonGlyph::SetGlyph(const TBitmap* value) {
@@ -73,11 +38,7 @@ void TButtonGlyph::SetGlyph(const TBitmap* value) {
     source_->Assign(value);
     if (!value || value->Height() <= 0) return;
     transparent_color_ = value->TransparentColor() & ~0x02000000;
-    // A bitmap 0 wide holds no cells: the count stays.
-    if (value->Width() > 0 && value->Width() % value->Height() == 0) {
-        const int count = value->Width() / value->Height();
-        num_glyphs_ = count > 4 ? 1 : count;
-    }
+    num_glyphs_ = GlyphCellCount(value->Width(), value->Height(), 4, num_glyphs_);
 }
 
 void TButtonGlyph::SetNumGlyphs(int value) {
@@ -93,48 +54,26 @@ void TButtonGlyph::SourceChanged(TObject*) {
     if (OnChange) OnChange(this);
 }
 
-void TButtonGlyph::ReleaseImages() {
-    for (int& index : indexes_) {
-        if (glyph_list_ && index != -1) glyph_list_->FreeSlot(index);
-        index = -1;
-    }
-    if (TGlyphCache* cache = themedGlyphCache.Get()) cache->ReturnList(glyph_list_);
-    glyph_list_ = nullptr;
-}
+void TButtonGlyph::ReleaseImages() { images_.Release(); }
 
 int TButtonGlyph::BuildStateImage(TButtonState state) {
-    if (state == bsDown && num_glyphs_ < 3) state = bsUp;
-    if (indexes_[state] != -1) return indexes_[state];
-    if (source_->Empty() || source_->Width() == 0 || source_->Height() == 0) return -1;
-    const int cellWidth = source_->Width() / num_glyphs_, cellHeight = source_->Height();
-    // More cells than pixels: nothing to draw.
-    if (cellWidth <= 0) return -1;
-    if (!glyph_list_) {
-        glyph_list_ = themedGlyphCache.Need().GetList(cellWidth, cellHeight);
-    }
-    TOwned<TBitmap> cell(New<TBitmap>());
-    cell->SetSize(cellWidth, cellHeight);
-    cell->Canvas()->Brush().SetColor(clBtnFace);
-    if (source_->Palette()) cell->SetPalette(bitmap_gdi::CopyPalette(source_->Palette()));
-    const int cellIndex = state < num_glyphs_ ? state : 0;
-    int index;
-    if (state != bsDisabled) {
-        cell->Canvas()->CopyRect(Rect(0, 0, cellWidth, cellHeight), *source_->Canvas(),
-                                 Rect(cellIndex * cellWidth, 0, (cellIndex + 1) * cellWidth, cellHeight));
-        cell->Dormant();
-        index = glyph_list_->AddMaskedBitmap(
-            cell->Handle(), source_->TransparentMode() == tmFixed ? transparent_color_ : clDefault);
-    } else if (num_glyphs_ >= 2) {
-        index = AddDisabledFromCell(*cell, cellIndex);
-    } else {
-        index = AddEmbossed();
-    }
-    indexes_[state] = index;
-    source_->Dormant();
-    return index;
+    return images_.Build(state, *source_, num_glyphs_,
+                         [this](TGlyphList& list, TBitmap& cell, int built, int cellIndex) {
+                             return AddStateImage(list, cell, static_cast<TButtonState>(built), cellIndex);
+                         });
 }
 
-int TButtonGlyph::AddDisabledFromCell(TBitmap& cell, int cellIndex) {
+int TButtonGlyph::AddStateImage(TGlyphList& list, TBitmap& cell, TButtonState state, int cellIndex) {
+    if (source_->Palette()) cell.SetPalette(bitmap_gdi::CopyPalette(source_->Palette()));
+    if (state == bsDisabled) return num_glyphs_ >= 2 ? AddDisabledFromCell(list, cell, cellIndex) : AddEmbossed(list);
+    const int width = cell.Width(), height = cell.Height();
+    cell.Canvas()->CopyRect(Rect(0, 0, width, height), *source_->Canvas(),
+                            Rect(cellIndex * width, 0, (cellIndex + 1) * width, height));
+    cell.Dormant();
+    return list.AddMaskedBitmap(cell.Handle(), source_->TransparentMode() == tmFixed ? transparent_color_ : clDefault);
+}
+
+int TButtonGlyph::AddDisabledFromCell(TGlyphList& list, TBitmap& cell, int cellIndex) {
     const int width = cell.Width(), height = cell.Height();
     TOwned<TBitmap> copy(New<TBitmap>());
     copy->Assign(source_.get());
@@ -157,17 +96,17 @@ int TButtonGlyph::AddDisabledFromCell(TBitmap& cell, int cellIndex) {
         HDC cellDC = cell.Canvas()->Handle();
         ::SetTextColor(cellDC, RGB(0, 0, 0));
         ::SetBkColor(cellDC, RGB(255, 255, 255));
-        BitBlt(cellDC, 0, 0, width, height, maskDC.Get(), 0, 0, PaintWhereWhite);
+        BitBlt(cellDC, 0, 0, width, height, maskDC.Get(), 0, 0, ROP_DisabledPaint);
     }
     cell.Dormant();
-    return glyph_list_->AddMaskedBitmap(cell.Handle(), clDefault);
+    return list.AddMaskedBitmap(cell.Handle(), clDefault);
 }
 
-int TButtonGlyph::AddEmbossed() {
+int TButtonGlyph::AddEmbossed(TGlyphList& list) {
     // One cell, the whole source: its black outline embossed on the face.
     TOwned<TBitmap> embossed(MakeDisabledBitmap(*source_, clBlack));
     embossed->Dormant();
-    return glyph_list_->AddMaskedBitmap(embossed->Handle(), clDefault);
+    return list.AddMaskedBitmap(embossed->Handle(), clDefault);
 }
 
 TButtonGlyph::TPlacement TButtonGlyph::Place(TCanvas& canvas, const TRect& client, const std::string& caption,
@@ -226,7 +165,7 @@ void TButtonGlyph::DrawGlyphImage(TCanvas& canvas, int x, int y, TButtonState st
     const int index = BuildStateImage(state);
     if (index < 0) return;
     // Transparent for every state: the themed or classic face shows through.
-    ImageList_DrawEx(glyph_list_->Handle(), index, canvas.Handle(), x, y, 0, 0, CLR_NONE, CLR_NONE,
+    ImageList_DrawEx(images_.List()->Handle(), index, canvas.Handle(), x, y, 0, 0, CLR_NONE, CLR_NONE,
                      ILD_TRANSPARENT);
 }
 

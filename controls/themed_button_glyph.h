@@ -5,42 +5,14 @@
 // apart from the speed button's); a list goes when its last image does,
 // the cache when the last glyph does.
 #pragma once
-#include <array>
 #include <string>
-#include <vector>
 
-#include "classlib/comctrls/imglist.h"
 #include "classlib/core/events.h"
 #include "classlib/graphics/bitmap.h"
 #include "classlib/stdctrls/button_glyph.h"
-#include "controls/glyph_slots.h"
+#include "controls/glyph_cache.h"
 
 namespace themed_buttons {
-
-class TGlyphList : public TSlottedImageList {
-    DECLARE_CLASS(TGlyphList, TSlottedImageList)
-public:
-    using TSlottedImageList::TSlottedImageList;
-
-    // The slot of a copy of the image; pixels of the mask colour become
-    // transparent (clDefault: the colour of the image's bottom-left pixel).
-    int AddMaskedBitmap(HBITMAP image, TColor maskColor);
-};
-
-// The glyph lists of the process, one per cell size in use.
-class TGlyphCache : public TObject {
-    DECLARE_CLASS(TGlyphCache, TObject)
-public:
-    // The list of that size, made when missing (the most recent first).
-    TGlyphList* GetList(int width, int height) { return lists_.Get(width, height); }
-    // Frees the list when none of its slots is used any more.
-    void ReturnList(TGlyphList* list) { lists_.Return(list); }
-    bool Empty() const { return lists_.Empty(); }
-    int ListCount() const { return lists_.Count(); }
-
-private:
-    TGlyphListSet<TGlyphList> lists_;
-};
 
 // The cache, nullptr while no glyph exists.
 TGlyphCache* GlyphCache();
@@ -74,8 +46,8 @@ public:
     TRect Draw(TCanvas& canvas, const TRect& client, const std::string& caption, TButtonLayout layout, int margin,
                int spacing, TButtonState state, UINT textFlags);
 
-    TGlyphList* GlyphList() const { return glyph_list_; }
-    int ImageIndex(TButtonState state) const { return indexes_[state]; }
+    TGlyphList* GlyphList() const { return images_.List(); }
+    int ImageIndex(TButtonState state) const { return images_.Index(state); }
 
     // After the source bitmap changed.
     TNotifyEvent OnChange;
@@ -88,15 +60,15 @@ private:
     TPlacement Place(TCanvas& canvas, const TRect& client, const std::string& caption, TButtonLayout layout,
                      int margin, int spacing, UINT textFlags) const;
     void SourceChanged(TObject* sender);
-    int AddDisabledFromCell(TBitmap& cell, int cellIndex);
-    int AddEmbossed();
+    int AddStateImage(TGlyphList& list, TBitmap& cell, TButtonState state, int cellIndex);
+    int AddDisabledFromCell(TGlyphList& list, TBitmap& cell, int cellIndex);
+    int AddEmbossed(TGlyphList& list);
     void DrawGlyphImage(TCanvas& canvas, int x, int y, TButtonState state);
     static void DrawCaption(TCanvas& canvas, const std::string& caption, TRect rect, TButtonState state,
                             UINT textFlags);
 
     TOwned<TBitmap> source_;
-    TGlyphList* glyph_list_ = nullptr;
-    std::array<int, 4> indexes_;
+    TGlyphStateImages images_;
     TColor transparent_color_ = clOlive;
     int num_glyphs_ = 1;
 };

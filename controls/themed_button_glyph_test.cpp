@@ -4,6 +4,7 @@
 
 #include "controls/bitmap_test_support.h"
 #include "controls/ex_button_glyph.h"
+#include "controls/themed_button_kinds.h"
 
 namespace {
 
@@ -90,6 +91,26 @@ TEST(ThemedGlyph, EachStateDrawsItsCellAndDownFallsBackToUp) {
     EXPECT_EQ(centre(bsExclusive), Pixel(clRed));
 }
 
+// The program's 4-bit kind glyphs show their up cell pixel for pixel; the
+// background, the colour of the bottom-left pixel, is transparent.
+TEST(ThemedGlyph, AKindGlyphShowsItsUpCellExactly) {
+    auto glyph = NewThemedGlyph();
+    glyph->SetGlyph(themed_buttons::LoadKindGlyph(themed_buttons::bkOK));
+    ASSERT_EQ(glyph->NumGlyphs(), 2);
+    const TBitmap& source = *glyph->Glyph();
+    const int width = source.Width() / 2, height = source.Height();
+    auto face = Drawn(*glyph, bsUp, width, height, "", 0, 0);
+    const uint32_t background = At(source, 0, height - 1);
+    int inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = At(source, x, y);
+            inked += pixel != background;
+            ASSERT_EQ(At(*face, x, y), pixel == background ? Pixel(clYellow) : pixel) << x << ", " << y;
+        }
+    EXPECT_GT(inked, 20);
+}
+
 TEST(ThemedGlyph, TheDisabledCellIsRecolouredToTheSystemColours) {
     auto glyph = NewThemedGlyph();
     auto bitmap = ThemedCells({clRed, clWhite});
@@ -132,7 +153,7 @@ TEST(ThemedGlyph, ListsAreSharedPerCellSizeAndApartFromTheSpeedButtons) {
         EXPECT_EQ(first->GlyphList(), second->GlyphList());
         EXPECT_NE(first->GlyphList(), other->GlyphList());
         EXPECT_EQ(GlyphCache()->ListCount(), 2);
-        EXPECT_NE(static_cast<TObject*>(first->GlyphList()), static_cast<TObject*>(speed->GlyphList()));
+        EXPECT_NE(first->GlyphList(), speed->GlyphList());
 
         // A freed slot is taken again; the list keeps its images.
         first->ReleaseImages();

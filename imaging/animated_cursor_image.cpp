@@ -12,7 +12,7 @@
 #include "classlib/graphics/bitmap.h"
 #include "classlib/graphics/graphics_strings.h"
 #include "classlib/graphics/icon.h"
-#include "controls/window_utils.h"
+#include "controls/not_implemented.h"
 #include "imaging/color_reduction.h"
 #include "imaging/gif_image.h"
 #include "imaging/icon_list.h"

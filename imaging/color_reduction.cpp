@@ -7,7 +7,7 @@
 #include "classlib/core/exceptions.h"
 #include "classlib/graphics/graphics_strings.h"
 #include "classlib/gui/scoped_win32.h"
-#include "controls/window_utils.h"
+#include "controls/not_implemented.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "classlib/graphics/bmp_codec.h"
 #include "classlib/graphics/picture.h"
 #include "classlib/gui/scoped_win32.h"
-#include "controls/drawing_utils.h"
+#include "controls/transparent_bitmaps.h"
 #include "imaging/codecs/gif_strings.h"
 #include "imaging/codecs/gif_writer.h"
 #include "imaging/color_reduction.h"

@@ -54,7 +54,7 @@ private:
     // A kind's glyph is painted when it is first asked for or drawn.
     void PaintPendingKindGlyph() const;
 
-    mutable TButtonGlyph glyph_;
+    mutable TStdButtonGlyph glyph_;
     mutable TBitBtnKind pending_glyph_ = bkCustom;
     mutable TBitBtnKind kind_ = bkCustom;
     TButtonLayout layout_ = blGlyphLeft;

@@ -46,13 +46,13 @@ TGdiObject MakeMask(int width, int height, const std::vector<bool>& transparent)
 
 }  // namespace
 
-TButtonGlyph::TButtonGlyph() : glyph_(MakeOwned<TBitmap>()) {
+TStdButtonGlyph::TStdButtonGlyph() : glyph_(MakeOwned<TBitmap>()) {
     glyph_->OnChange = [this](TObject*) { Changed(); };
 }
 
-TButtonGlyph::~TButtonGlyph() = default;
+TStdButtonGlyph::~TStdButtonGlyph() = default;
 
-void TButtonGlyph::SetGlyph(const TBitmap* value) {
+void TStdButtonGlyph::SetGlyph(const TBitmap* value) {
     if (value) {
         glyph_->Assign(value);
     } else {
@@ -61,28 +61,28 @@ void TButtonGlyph::SetGlyph(const TBitmap* value) {
     Changed();
 }
 
-void TButtonGlyph::SetNumGlyphs(int32_t value) {
+void TStdButtonGlyph::SetNumGlyphs(int32_t value) {
     value = std::clamp(value, 1, 4);
     if (num_glyphs_ == value) return;
     num_glyphs_ = value;
     Changed();
 }
 
-void TButtonGlyph::Changed() {
+void TStdButtonGlyph::Changed() {
     Invalidate();
     if (OnChange) OnChange();
 }
 
-void TButtonGlyph::Invalidate() {
+void TStdButtonGlyph::Invalidate() {
     for (TImage& image : images_) image = TImage{};
 }
 
-SIZE TButtonGlyph::GlyphSize() const {
+SIZE TStdButtonGlyph::GlyphSize() const {
     if (glyph_->Empty() || glyph_->Width() < num_glyphs_) return SIZE{0, 0};
     return SIZE{glyph_->Width() / num_glyphs_, glyph_->Height()};
 }
 
-const TButtonGlyph::TImage* TButtonGlyph::Image(TButtonState state) {
+const TStdButtonGlyph::TImage* TStdButtonGlyph::Image(TButtonState state) {
     SIZE size = GlyphSize();
     if (size.cx == 0 || size.cy == 0) return nullptr;
     TImage& image = images_[state];
@@ -90,7 +90,7 @@ const TButtonGlyph::TImage* TButtonGlyph::Image(TButtonState state) {
     return &image;
 }
 
-void TButtonGlyph::BuildImage(TButtonState state, TImage& image) {
+void TStdButtonGlyph::BuildImage(TButtonState state, TImage& image) {
     SIZE size = GlyphSize();
     int w = size.cx, h = size.cy;
     std::vector<uint32_t> all = glyph_->Pixels32();
@@ -138,7 +138,7 @@ void TButtonGlyph::BuildImage(TButtonState state, TImage& image) {
     image.color = std::move(color);
 }
 
-void TButtonGlyph::DrawImage(HDC dc, const TImage& image, int x, int y) const {
+void TStdButtonGlyph::DrawImage(HDC dc, const TImage& image, int x, int y) const {
     SIZE size = GlyphSize();
     TMemoryDC memory(dc);
     if (!memory.Get()) return;
@@ -157,7 +157,7 @@ void TButtonGlyph::DrawImage(HDC dc, const TImage& image, int x, int y) const {
     SetBkColor(dc, oldBack);
 }
 
-void TButtonGlyph::DrawCaption(TCanvas& canvas, const std::string& caption, TRect bounds, TButtonState state) {
+void TStdButtonGlyph::DrawCaption(TCanvas& canvas, const std::string& caption, TRect bounds, TButtonState state) {
     canvas.Brush().SetStyle(bsClear);
     int length = static_cast<int>(caption.size());
     // Not clipped to the measured box: the last glyph's ink may reach past it.
@@ -176,7 +176,7 @@ void TButtonGlyph::DrawCaption(TCanvas& canvas, const std::string& caption, TRec
     }
 }
 
-TRect TButtonGlyph::Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
+TRect TStdButtonGlyph::Draw(TCanvas& canvas, const TRect& client, TPoint offset, const std::string& caption,
                          TButtonLayout layout, int margin, int spacing, TButtonState state) {
     POINT clientSize{RectWidth(client), RectHeight(client)};
     SIZE glyph = GlyphSize();

@@ -22,12 +22,14 @@ enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 void PlaceAlongLayout(TButtonLayout layout, int margin, int spacing, TPoint glyphSize, TPoint textSize,
                       TPoint clientSize, TPoint& glyphPos, TPoint& textPos);
 
-class TButtonGlyph {
+// The glyph of the class library's bitmap and speed buttons (the themed
+// buttons have a glyph class of their own).
+class TStdButtonGlyph {
 public:
-    TButtonGlyph();
-    ~TButtonGlyph();
-    TButtonGlyph(const TButtonGlyph&) = delete;
-    TButtonGlyph& operator=(const TButtonGlyph&) = delete;
+    TStdButtonGlyph();
+    ~TStdButtonGlyph();
+    TStdButtonGlyph(const TStdButtonGlyph&) = delete;
+    TStdButtonGlyph& operator=(const TStdButtonGlyph&) = delete;
 
     // Owned; changing it (or assigning another) redraws the button.
     TBitmap* Glyph() const { return glyph_.get(); }

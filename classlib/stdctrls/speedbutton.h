@@ -54,7 +54,7 @@ private:
     void UpdateExclusive();
     void CMButtonPressed(TMessage& m);
 
-    TButtonGlyph glyph_;
+    TStdButtonGlyph glyph_;
     bool allow_all_up_ = false;
     int32_t group_index_ = 0;
     bool down_ = false;

@@ -1,4 +1,4 @@
-#include "controls/path_utils.h"
+#include "controls/path_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PathUtils, RemoveTrailingBackslashKeepsRoots) {
+TEST(PathNames, RemoveTrailingBackslashKeepsRoots) {
     EXPECT_EQ(RemoveTrailingBackslash("C:\\"), "C:\\");
     EXPECT_EQ(RemoveTrailingBackslash("z:\\"), "z:\\");
     EXPECT_EQ(RemoveTrailingBackslash("C:\\Data\\"), "C:\\Data");
@@ -20,7 +20,7 @@ TEST(PathUtils, RemoveTrailingBackslashKeepsRoots) {
     EXPECT_EQ(RemoveTrailingBackslash(""), "");
 }
 
-TEST(PathUtils, ValidFileNamesHaveNoReservedCharacters) {
+TEST(PathNames, ValidFileNamesHaveNoReservedCharacters) {
     EXPECT_FALSE(IsValidFileName(""));
     EXPECT_FALSE(IsValidFileName("C:\\a[1].txt"));
     EXPECT_FALSE(IsValidFileName("a|b.txt"));
@@ -31,9 +31,9 @@ TEST(PathUtils, ValidFileNamesHaveNoReservedCharacters) {
     EXPECT_FALSE(ContainsAnyChar("abc", ""));
 }
 
-using PathUtilsOnDisk = ScratchFolderTest;
+using PathNamesOnDisk = ScratchFolderTest;
 
-TEST_F(PathUtilsOnDisk, FoldersAndTheirComponentNames) {
+TEST_F(PathNamesOnDisk, FoldersAndTheirComponentNames) {
     ASSERT_TRUE(CreateDir(scratch.Path("Long Folder Name")));
     const std::string file = MakeFile("Long Folder Name\\Some Document.text");
     EXPECT_TRUE(IsExistingDirectory(scratch.Path("Long Folder Name")));

@@ -1,10 +1,7 @@
-// Plain helpers on integers and memory blocks.
+// Plain memory blocks: from the global heap, compared, offset and copied.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // A zero-filled block from the global heap, locked; nullptr for size <= 0
 // (or when the heap has no room).

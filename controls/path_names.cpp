@@ -1,4 +1,4 @@
-#include "controls/path_utils.h"
+#include "controls/path_names.h"
 
 #include "classlib/core/paths.h"
 #include "classlib/gui/scoped_win32.h"

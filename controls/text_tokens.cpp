@@ -1,28 +1,7 @@
-#include "controls/text_utils.h"
-
-#include <cstring>
+#include "controls/text_tokens.h"
 
 #include "classlib/core/scope_exit.h"
-#include "classlib/gui/canvas.h"
-
-std::string ShortenTextToWidth(const std::string& text, TCanvas& canvas, int maxWidth) {
-    std::string result = text;
-    const int length = static_cast<int>(text.size());
-    for (int i = 1; i <= length && canvas.TextWidth(result) > maxWidth;) {
-        ++i;
-        int keep = length - i > 0 ? length - i : 0;
-        result = text.substr(0, static_cast<size_t>(keep)) + "...";
-    }
-    return result;
-}
-
-char* NewZeroTerminatedCopy(const std::string& text) {
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-void DisposeZeroTerminatedCopy(char* text) { delete[] text; }
+#include "controls/zero_terminated_copies.h"
 
 const char* NextCommandLineToken(const char* p, std::string& token) {
     token.clear();

@@ -1,4 +1,4 @@
-// Path helpers of the file-name and folder edit boxes: validity of a name,
+// Path names for the file-name and folder edit boxes: validity of a name,
 // folder tests and the long and short forms of each path component.
 #pragma once
 #include <string>

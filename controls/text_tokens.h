@@ -1,19 +1,7 @@
-// Text helpers of the controls: shortening a text to a width, zero-terminated
-// copies, splitting command lines and reading delimited tokens.
+// Reading texts token by token: the parameters of a command line and the
+// parts of a delimited list.
 #pragma once
 #include <string>
-
-class TCanvas;
-
-// The text, or its longest head followed by "..." that fits the width on
-// the canvas; "..." at the shortest.
-std::string ShortenTextToWidth(const std::string& text, TCanvas& canvas, int maxWidth);
-
-// A new zero-terminated copy (length + 1 characters); free it with
-// DisposeZeroTerminatedCopy.
-char* NewZeroTerminatedCopy(const std::string& text);
-void DisposeZeroTerminatedCopy(char* text);
-inline std::string AssignStringValue(const std::string& text) { return text; }
 
 // The next blank-separated token of a command line from `position`:
 // double quotes group blanks into a token and are never copied; an empty

@@ -1,4 +1,4 @@
-#include "controls/memory_utils.h"
+#include "controls/memory_blocks.h"
 
 #include <cstring>
 #include <utility>

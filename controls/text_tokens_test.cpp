@@ -1,10 +1,8 @@
-#include "controls/text_utils.h"
+#include "controls/text_tokens.h"
 
 #include <gtest/gtest.h>
 
-#include "classlib/graphics/bitmap.h"
-#include "controls/memory_utils.h"
-#include "controls/year_format.h"
+#include <vector>
 
 namespace {
 
@@ -67,46 +65,6 @@ TEST(DelimitedToken, ConsecutiveDelimitersGiveEmptyTokens) {
     position = 1;
     EXPECT_EQ(ExtractDelimitedToken(folders, position, ";"), longFolder);
     EXPECT_EQ(ExtractDelimitedToken(folders, position, ";"), longFolder);
-}
-
-TEST(ShortenText, KeepsTheLongestHeadThatFits) {
-    TOwned<TBitmap> bitmap(New<TBitmap>());
-    bitmap->SetSize(10, 10);
-    TCanvas& canvas = *bitmap->Canvas();
-    const std::string text = "WWWWWWWWWW";
-    EXPECT_EQ(ShortenTextToWidth(text, canvas, canvas.TextWidth(text)), text);
-    EXPECT_EQ(ShortenTextToWidth("", canvas, 0), "");
-    EXPECT_EQ(ShortenTextToWidth(text, canvas, 0), "...");
-    const std::string first = "WWWWWWWW...";  // length - 2 characters
-    EXPECT_EQ(ShortenTextToWidth(text, canvas, canvas.TextWidth(first)), first);
-    EXPECT_EQ(ShortenTextToWidth(text, canvas, canvas.TextWidth("WWW...")), "WWW...");
-}
-
-TEST(SmallRoutines, MemoryAndIntegers) {
-    EXPECT_EQ(Max(3, 3), 3);
-    EXPECT_EQ(Min(-2, 5), -2);
-    EXPECT_EQ(Max(-2, 5), 5);
-    EXPECT_EQ(AllocHugeMem(0), nullptr);
-    void* block = AllocHugeMem(1000);
-    ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(CompareBytes(block, std::string(1000, '\0').data(), 1000));
-    CopyBytes(OffsetPointer(block, 1), "abcdef", 6);
-    CopyBytes(block, OffsetPointer(block, 1), 6);  // overlapping
-    EXPECT_TRUE(CompareBytes(block, "abcdeff", 7));
-    EXPECT_FALSE(CompareBytes(block, "abcdefg", 7));
-    EXPECT_TRUE(CompareBytes("x", "y", 0));
-    FreeHugeMem(block);
-    EXPECT_EQ(block, nullptr);
-    char* copy = NewZeroTerminatedCopy("text");
-    EXPECT_STREQ(copy, "text");
-    DisposeZeroTerminatedCopy(copy);
-}
-
-TEST(YearFormat, FourDigitYearsAreFoundInAnyCase) {
-    EXPECT_TRUE(FormatHasFourDigitYear("dd.MM.yyyy"));
-    EXPECT_TRUE(FormatHasFourDigitYear("YYYY-MM-DD"));
-    EXPECT_FALSE(FormatHasFourDigitYear("d/M/yy"));
-    EXPECT_FALSE(FormatHasFourDigitYear("yyy"));
 }
 
 }  // namespace
