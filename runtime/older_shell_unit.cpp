@@ -54,8 +54,8 @@ void TShellMallocFree::operator()(void* block) const noexcept {
 void StartOlderShellUnit() {
     if (!unit.starts.Start()) return;
     unit.ole = TOleSession::Start();
-    if (FAILED(SHGetMalloc(unit.allocator.Put())) || !unit.allocator || FAILED(SHGetDesktopFolder(unit.desktop.Put())) ||
-        !unit.desktop) {
+    if (FAILED(SHGetMalloc(unit.allocator.Put())) || !unit.allocator ||
+        FAILED(SHGetDesktopFolder(unit.desktop.Put())) || !unit.desktop) {
         ShowMessage("Cannot find Shell!");
         if (Application) Application->Terminate();
         return;
