@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "classlib/core/byte_fields.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/gui/callback_barrier.h"
 #include "classlib/gui/win32.h"
 

@@ -175,7 +175,7 @@ void TBrowseFolderDlg::SelectionChanged(HWND dialog, const void* itemList) {
 void TBrowseFolderDlg::Subclass(HWND dialog) {
     if (subclassed_ == dialog) return;
     Unsubclass();
-    SetPropA(dialog, kOwnerProperty, this);
+    owner_property_ = TWindowProperty::Set(dialog, kOwnerProperty, this);
     previous_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProc)));
     subclassed_ = dialog;
@@ -188,7 +188,7 @@ void TBrowseFolderDlg::Unsubclass() {
     if (IsWindow(subclassed_) &&
         GetWindowLongPtrA(subclassed_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&DialogProc))
         SetWindowLongPtrA(subclassed_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    if (IsWindow(subclassed_)) RemovePropA(subclassed_, kOwnerProperty);
+    owner_property_.Reset();
     subclassed_ = nullptr;
     previous_proc_ = nullptr;
 }

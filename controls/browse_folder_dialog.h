@@ -9,6 +9,7 @@
 #include "classlib/core/component.h"
 #include "classlib/core/events.h"
 #include "classlib/core/exceptions.h"
+#include "classlib/gui/scoped_win32.h"
 #include "classlib/gui/win32.h"
 
 // The shell could not give a folder the dialog needs.
@@ -73,6 +74,7 @@ private:
 
     WNDPROC previous_proc_ = nullptr;
     HWND subclassed_ = nullptr;
+    TWindowProperty owner_property_;  // on the subclassed window: this dialog
     int32_t help_context_ = 0;
     HWND dialog_ = nullptr;
     bool desktop_root_ = true;

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "classlib/gui/win32.h"
+#include "classlib/owners/scoped_handle.h"
 
 using HTHEME = HANDLE;
 
@@ -43,6 +44,15 @@ void ReleaseThemeLibrary();
 // The library is loaded, the application is themed and a visual style is
 // active. A missing entry point counts as "no".
 bool ThemesActive();
+
+struct TCloseThemeDataStep {
+    // Closed while visual styles are active, as they were when it was
+    // opened (the table is empty once the library is unloaded).
+    bool Holds(HTHEME theme) const noexcept { return theme && ThemesActive(); }
+    void operator()(HTHEME theme) const noexcept { ThemeEntries.CloseThemeData(theme); }
+};
+// Theme data of a window class (OpenThemeData / CloseThemeData).
+using TThemeData = TScopedHandle<HTHEME, TCloseThemeDataStep>;
 
 // Unit start-up (creates the lock) and shut-down (gives back every
 // reference, then frees the lock); each runs once.

@@ -37,13 +37,12 @@ TThemedBitBtn::TThemedBitBtn(TComponent* owner)
     glyph_->OnChange = [this](TObject*) { Invalidate(); };
     SetControlStyle(ControlStyle() + csReflector);
     AcquireThemeLibrary();
-    if (ThemesActive()) theme_ = ThemeEntries.OpenThemeData(nullptr, L"BUTTON");
+    if (ThemesActive()) theme_ = TThemeData(ThemeEntries.OpenThemeData(nullptr, L"BUTTON"));
 }
 
-TThemedBitBtn::~TThemedBitBtn() {
-    // The library stays loaded (the binding's shut-down gives it back).
-    if (ThemesActive() && theme_) ThemeEntries.CloseThemeData(theme_);
-}
+// The theme data goes with the button; the library stays loaded (the
+// binding's shut-down gives it back).
+TThemedBitBtn::~TThemedBitBtn() = default;
 
 TThemedBitBtn::TKind TThemedBitBtn::Kind() const {
     if (kind_ != themed_buttons::bkCustom &&
@@ -140,7 +139,7 @@ void TThemedBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     TCanvas& canvas = *canvas_;
     canvas.SetHandle(item.hDC);
     TScopeExit release([&canvas] { canvas.SetHandle(nullptr); });
-    const bool themed = ThemesActive() && theme_;
+    const bool themed = ThemesActive() && theme_.Get();
     TRect r = ClientRect();
     if (themed) {
         // Clears also the corners a themed face leaves open.
@@ -166,7 +165,7 @@ void TThemedBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     }
     if (down) {
         if (themed) {
-            ThemeEntries.DrawThemeBackground(theme_, canvas.Handle(), BP_PUSHBUTTON_PART, PBS_PRESSED_STATE, &r,
+            ThemeEntries.DrawThemeBackground(theme_.Get(), canvas.Handle(), BP_PUSHBUTTON_PART, PBS_PRESSED_STATE, &r,
                                              nullptr);
         } else {
             canvas.Pen().SetColor(clBtnShadow);
@@ -180,7 +179,7 @@ void TThemedBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
         const int themeState = state == bsDisabled                ? PBS_DISABLED_STATE
                                : looks_active_ || focused ? PBS_HOT_STATE
                                                           : 0;
-        ThemeEntries.DrawThemeBackground(theme_, canvas.Handle(), BP_PUSHBUTTON_PART, themeState, &r, nullptr);
+        ThemeEntries.DrawThemeBackground(theme_.Get(), canvas.Handle(), BP_PUSHBUTTON_PART, themeState, &r, nullptr);
     } else {
         DrawFrameControl(item.hDC, &r, DFC_BUTTON, flags);
     }

@@ -44,7 +44,7 @@ public:
     // The button is the one Enter clicks (focused, or the default one).
     bool LooksActive() const { return looks_active_; }
     themed_buttons::TButtonGlyph& ButtonGlyph() const { return *glyph_; }
-    HTHEME Theme() const { return theme_; }
+    HTHEME Theme() const { return theme_.Get(); }
 
     // bkClose closes the parent form without OnClick.
     void Click() override;
@@ -60,7 +60,7 @@ private:
     bool IsCustom() const { return Kind() == themed_buttons::bkCustom; }
     bool IsCaptionStored() const;
 
-    HTHEME theme_ = nullptr;
+    TThemeData theme_;
     TOwned<TCanvas> canvas_;
     TOwned<themed_buttons::TButtonGlyph> glyph_;
     TButtonStyle style_ = bsAutoDetect;

@@ -10,7 +10,7 @@
 
 #include "classlib/core/file_backend.h"
 #include "classlib/core/fileutils.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/forms.h"
 #include "classlib/testing/gui_testing.h"

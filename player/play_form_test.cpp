@@ -30,7 +30,7 @@
 #include "classlib/stdctrls/extctrls.h"
 #include "classlib/stdctrls/stdctrls.h"
 #include "classlib/core/fileutils.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/paths.h"
 #include "controls/file_dir_edit.h"
 #include "controls/register_controls.h"
@@ -71,11 +71,12 @@ const TClassInfo& TShellComponentStandIn::StaticClass() {
 
 namespace {
 
-// Run inside the player's modal loop: once the form is up with Install
-// enabled, a click on Install, then Escape.
-void CALLBACK InstallThenEscape(HWND, UINT, UINT_PTR id, DWORD) {
+// Run inside the player's modal loop by its timer, which it stops: once the
+// form is up with Install enabled, a click on Install, then Escape.
+TTimerHandle installTimer;
+void CALLBACK InstallThenEscape(HWND, UINT, UINT_PTR, DWORD) {
     if (!PlayForm->Showing() || !IsWindowVisible(PlayForm->Handle()) || !PlayForm->InstallBtn->Enabled()) return;
-    KillTimer(nullptr, id);
+    installTimer.Reset();
     DrainMessages();
     ClickAt(PlayForm->InstallBtn, 10, 10);
     PressKey(VK_ESCAPE);
@@ -88,12 +89,14 @@ struct TCopyDialogDriver {
     static inline std::string folder;
     static inline bool okWhileEmpty = true, closedWhileEmpty = true, okWithFolder = false;
 
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    static inline TTimerHandle timer;  // runs Tick, which stops it
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         HWND dialog = CopyFileForm->Handle();
         if (!CopyFileForm->Showing() || !IsWindowVisible(dialog)) return;
         SetForegroundWindow(dialog);
         if (GetForegroundWindow() != dialog) return;
-        KillTimer(nullptr, id);
+        timer.Reset();
         DrainMessages();
         TDirectoryEdit* box = CopyFileForm->DirectoryEdit1;
         ClickAt(box, 10, box->Height() / 2);
@@ -343,7 +346,7 @@ TEST_F(PlayerTest, InstallOpensTheLinkedFileAndEscapeQuits) {
     BuildDocument();
     PlayForm->ApplyDocument(holder);
     TScriptedInteraction seam;
-    SetTimer(nullptr, 0, 10, InstallThenEscape);
+    installTimer.Start(nullptr, 0, 10, InstallThenEscape);
     EXPECT_EQ(PlayForm->ShowModal(), mrCancel);
     ASSERT_EQ(seam.ShellCalls.size(), 1u);
     EXPECT_EQ(seam.ShellCalls[0].Verb, "open");
@@ -359,7 +362,7 @@ TEST_F(PlayerTest, CopyNeedsAFolderAndPutsTheFileInTheOneTyped) {
     TScriptedInteraction seam;
     // Typed with forward slashes, into folders that are not there yet.
     TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + "copied/to/here";
-    SetTimer(nullptr, 0, 10, &TCopyDialogDriver::Tick);
+    TCopyDialogDriver::timer.Start(nullptr, 0, 10, &TCopyDialogDriver::Tick);
     PlayForm->CopyBtnClick(nullptr);
     PlayForm->Hide();
 
@@ -387,7 +390,7 @@ TEST_F(PlayerTest, AFailedCopyTakesAwayTheFoldersItMade) {
     TScriptedInteraction seam;
     auto copyInto = [&](const std::string& folder) {
         TCopyDialogDriver::folder = IncludeTrailingBackslash(GetCurrentDir()) + folder;
-        SetTimer(nullptr, 0, 10, &TCopyDialogDriver::Tick);
+        TCopyDialogDriver::timer.Start(nullptr, 0, 10, &TCopyDialogDriver::Tick);
         PlayForm->CopyBtnClick(nullptr);
     };
     copyInto("target\\new\\deeper");

@@ -7,7 +7,7 @@
 
 #include "classlib/core/component.h"
 #include "classlib/core/events.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/sets.h"
 #include "classlib/core/typinfo.h"
 #include "classlib/gui/messages.h"

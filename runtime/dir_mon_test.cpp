@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "classlib/core/filer.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/scratch_folder_test.h"
 #include "classlib/testing/gui_testing.h"
 #include "runtime/dir_mon_worker.h"

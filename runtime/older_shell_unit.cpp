@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "classlib/core/com_ptr.h"
+#include "classlib/core/unit_starts.h"
 #include "classlib/dialogs/message_dialogs.h"
 #include "classlib/gui/application.h"
 #include "classlib/gui/menus.h"
@@ -13,11 +15,11 @@
 namespace {
 
 struct TOlderUnit {
-    int starts = 0;
-    bool oleStarted = false;
-    IMalloc* allocator = nullptr;
-    IShellFolder* desktop = nullptr;
-    ITEMIDLIST* netHood = nullptr;
+    TUnitStartCount starts;
+    TOleSession ole;
+    TComPtr<IMalloc> allocator;
+    TComPtr<IShellFolder> desktop;
+    TShellIdList netHood;
     UINT idListArrayFormat = 0;
     TLibrary shlwapi;
     FARPROC autoComplete = nullptr;
@@ -50,16 +52,16 @@ void TShellMallocFree::operator()(void* block) const noexcept {
 }
 
 void StartOlderShellUnit() {
-    if (unit.starts++ > 0) return;
-    unit.oleStarted = SUCCEEDED(OleInitialize(nullptr));
-    if (FAILED(SHGetMalloc(&unit.allocator)) || !unit.allocator || FAILED(SHGetDesktopFolder(&unit.desktop)) ||
-        !unit.desktop) {
+    if (!unit.starts.Start()) return;
+    unit.ole = TOleSession::Start();
+    if (FAILED(SHGetMalloc(unit.allocator.Put())) || !unit.allocator ||
+        FAILED(SHGetDesktopFolder(unit.desktop.Put())) || !unit.desktop) {
         ShowMessage("Cannot find Shell!");
         if (Application) Application->Terminate();
         return;
     }
     ITEMIDLIST* netHood = nullptr;
-    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_NETHOOD, &netHood))) unit.netHood = netHood;
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_NETHOOD, &netHood))) unit.netHood.reset(netHood);
     unit.idListArrayFormat = RegisterClipboardFormatA("Shell IDList Array");
     for (auto& item : unit.menuItems) item = std::make_unique<TMenuItem>(nullptr);
     unit.shlwapi.Reset(LoadLibraryW(L"shlwapi"));
@@ -70,22 +72,22 @@ void StartOlderShellUnit() {
 }
 
 void StopOlderShellUnit() {
-    if (unit.starts == 0 || --unit.starts > 0) return;
+    if (!unit.starts.Stop()) return;
     for (auto& item : unit.menuItems) item.reset();
-    ShellFree(std::exchange(unit.netHood, nullptr));
+    unit.netHood.reset();
     unit.shlwapi.Reset();
     unit.autoComplete = nullptr;
-    if (unit.desktop) std::exchange(unit.desktop, nullptr)->Release();
-    if (unit.allocator) std::exchange(unit.allocator, nullptr)->Release();
-    if (std::exchange(unit.oleStarted, false)) OleUninitialize();
+    unit.desktop.Reset();
+    unit.allocator.Reset();
+    unit.ole.Reset();
 }
 
 IMalloc* OlderShellAllocator() {
-    return unit.allocator;
+    return unit.allocator.Get();
 }
 
 IShellFolder* OlderShellDesktop() {
-    return unit.desktop;
+    return unit.desktop.Get();
 }
 
 bool OlderShellNTPlatform() {
@@ -127,31 +129,29 @@ const ITEMIDLIST* OlderEmptyIdList() {
 }
 
 TShellIdList NarrowPathToIdList(IShellFolder* folder, const std::string& path) {
-    IShellFolder* parser = folder ? folder : unit.desktop;
+    IShellFolder* parser = folder ? folder : unit.desktop.Get();
     if (!parser) return nullptr;
     wchar_t wide[522];
     // A path that does not fit is no path here, never a cut one.
     if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path.c_str(), -1, wide, 522) == 0) return nullptr;
     ITEMIDLIST* parsed = nullptr;
     ULONG eaten = 0;
-    if (FAILED(parser->ParseDisplayName(nullptr, nullptr, wide, &eaten, &parsed, nullptr)) || !parsed) {
-        ShellFree(parsed);
-        return nullptr;
-    }
-    return TShellIdList(parsed);
+    HRESULT result = parser->ParseDisplayName(nullptr, nullptr, wide, &eaten, &parsed, nullptr);
+    TShellIdList list(parsed);
+    if (FAILED(result)) return nullptr;
+    return list;
 }
 
 std::string StrRetToNarrow(const ITEMIDLIST* list, STRRET& strRet) {
     switch (strRet.uType) {
     case STRRET_WSTR: {
         std::string text;
-        if (wchar_t* wide = std::exchange(strRet.pOleStr, nullptr)) {
-            int size = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (std::unique_ptr<wchar_t, TShellMallocFree> wide{std::exchange(strRet.pOleStr, nullptr)}) {
+            int size = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
             if (size > 1) {
                 text.resize(size - 1);
-                WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), size, nullptr, nullptr);
+                WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, text.data(), size, nullptr, nullptr);
             }
-            ShellFree(wide);
         }
         return text;
     }

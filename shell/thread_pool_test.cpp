@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/testing/gui_testing.h"
 #include "shell/shell_namespace_unit.h"
 #include "shell/worker_pools.h"

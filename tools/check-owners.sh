@@ -1,69 +1,95 @@
 #!/usr/bin/env bash
-# Win32 resources are held by the scoped owners (classlib/gui/scoped_win32.h,
-# classlib/core/kernel_handle.h and the few classes listed below), never
-# released by hand. This check reads every C and C++ source and header of the
-# tree (or of the folder given as the first argument) as tokens, with
-# comments, strings and character literals taken out and lines joined where
-# they continue, and fails, naming file:line, wherever a release function is
-# named outside its owners: a call, also one split across lines, its address,
-# a deleter type or a macro standing for it all count.
-# tools/check-owners-test.sh shows that it does.
+# Win32 resources are held by the scoped owners, never released by hand.
+# The owners are the files listed below: their release steps (the call
+# operators they define in place) name the functions that give a resource
+# back, and that list, with the few releases no owner gives yet, is what the
+# check looks for, so that a new owner's release is looked for at once.
+#
+# The check reads every C and C++ source and header of the tree (or of the
+# folder given as the first argument, which must hold the owners' files too)
+# as tokens, with comments, strings and character literals taken out and
+# lines joined where they continue, and fails, naming file:line, wherever a
+# release is named outside its owners: a call, also one split across lines,
+# its address, a deleter type or a macro standing for it all count.
+#
+# Two releases are methods whose names are also those of our own objects'
+# methods, so only these shapes count: a COM reference released through a
+# pointer (`p->Release()`; an owner handing its handle over is called on the
+# owner itself, `owner.Release()`, and is not one), and a block given back
+# to a COM allocator (`allocator->Free(block)`; our objects' Free() takes
+# nothing). Not seen: such a release through a reference or `(*p).`, through
+# a member pointer, or a release step called by hand (`TTaskMemFree{}(p)`).
+# tools/check-owners-test.sh shows what the check finds and lets alone.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root"
 
-# Every function that gives a Win32 resource back.
-releases=(
-  # Device contexts, GDI objects and their selections, painting.
-  DeleteDC ReleaseDC RestoreDC EndPaint DeleteObject SelectObject SelectPalette
-  DeleteEnhMetaFile DeleteMetaFile CloseEnhMetaFile CloseMetaFile
-  # Kernel handles, searches and change notifications, registry keys.
-  CloseHandle FindClose FindCloseChangeNotification RegCloseKey UnmapViewOfFile
-  # Memory: global, local, virtual, heap, the COM task allocator, the shell's.
-  GlobalFree GlobalUnlock LocalFree LocalUnlock VirtualFree HeapFree HeapDestroy
-  CoTaskMemFree SHFree ILFree SysFreeString DragFinish
-  # Windows, menus, icons, cursors, image lists, modules, hooks.
-  DestroyWindow DestroyMenu DestroyIcon DestroyCursor DestroyAcceleratorTable
-  ImageList_Destroy FreeLibrary UnhookWindowsHookEx CloseClipboard
+# The owners: files whose release steps say what a release is; they may
+# name any release.
+owners=(
+  # The family of owners, and the owners of kernel handles.
+  classlib/owners/scoped_handle.h
+  classlib/owners/kernel_handle.h
+  # Device contexts, GDI objects and their selections, painting, memory,
+  # windows, menus, icons, modules, hooks, timers, window properties and
+  # classes, OLE.
+  classlib/gui/scoped_win32.h
+  classlib/gui/scoped_win32.cpp
+  # Theme data of the visual-style library, released through its table.
+  controls/theme_library.h
+  # COM references and our own interfaces' references.
+  classlib/core/com_ptr.h
 )
 
-# Each exception: a file, or file:function for that function only, and why.
+# Releases no owner gives yet: naming one fails the check until it has one.
+unowned=(
+  DeleteEnhMetaFile DeleteMetaFile CloseEnhMetaFile CloseMetaFile RegCloseKey UnmapViewOfFile LocalUnlock HeapFree
+  HeapDestroy SHFree ILFree SysFreeString DestroyCursor DestroyAcceleratorTable RemovePropW
+)
+
+# Each exception: file:function, a function whose body may name releases
+# (written as at its definition, Class::Method for a method), and why.
 allowed=(
-  # The owners themselves.
-  classlib/gui/scoped_win32.h
-  classlib/core/kernel_handle.h
   # The canvas owns the selections of its font, pen and brush: it selects
   # them anew whenever they change and puts the context's own objects back
-  # when it lets the context go.
-  classlib/gui/canvas.cpp:SelectObject
+  # when it lets the context go, all through this one function.
+  classlib/gui/canvas.cpp:TCanvas::SwapObject
   # The untyped file's close: the handle reaches it as a number through the
   # platform-free file layer, and a failed close is an I/O error its caller
   # must get.
-  classlib/core/file_backend_win32.cpp:CloseHandle
+  classlib/core/file_backend_win32.cpp:Close
   # The file stream owns the handle it opened but keeps it as the number its
   # platform-free base class reads and writes through.
-  classlib/core/streams_win32.cpp:CloseHandle
+  classlib/core/streams_win32.cpp:TFileStream::~TFileStream
   # Closing a file handle the caller holds as a number is this routine's
   # whole job.
-  unicode/wide_sysutils_win32.cpp:CloseHandle
+  unicode/wide_sysutils_win32.cpp:WideFileClose
   # Pixwell's exported call that frees a palette it handed out; the library
   # stands alone and uses nothing of the class library.
-  pixwell/palette_win32.cpp:DeleteObject
+  pixwell/palette_win32.cpp:DeletePaletteHandle
   # Owners of a kind of their own, each giving its handle back when it goes
   # or makes the handle anew: the icon picture, the menu, the image list,
   # the windowed control (whose window may also end by itself first).
-  classlib/graphics/icon.cpp:DestroyIcon
-  classlib/gui/menus.cpp:DestroyMenu
-  classlib/comctrls/imglist.cpp:ImageList_Destroy
-  classlib/gui/wincontrol.cpp:DestroyWindow
+  classlib/graphics/icon.cpp:TIcon::Clear
+  classlib/gui/menus.cpp:TMenuItem::DestroyHandle
+  classlib/comctrls/imglist.cpp:TCustomImageList::DestroyHandle
+  classlib/gui/wincontrol.cpp:TWinControl::DestroyWindowHandle
   # The Unicode unit's hook: a failed unhook is reported to the caller,
   # which an owner's quiet release would hide.
-  unicode/uc_application.cpp:UnhookWindowsHookEx
+  unicode/uc_application.cpp:StopUcApplication
+  # The shell's allocator gives the runtime's item-ID lists back here; their
+  # owner (TShellMallocFree) and the lists' allocator table call it.
+  runtime/older_shell_unit.cpp:ShellFree
 )
 
-# `releases` holds each name once and `allowed` names existing files only,
-# so that a slip in either shows at once.
-printf '%s\n' "${releases[@]}" | sort | uniq -d | sed 's/^/release listed twice: /' | grep . >&2 && exit 2
+# Each name once in either list, so that a slip shows at once.
+for list in owners unowned allowed; do
+  declare -n names=$list
+  printf '%s\n' "${names[@]}" | sort | uniq -d | sed "s/^/check-owners: listed twice in $list: /" | grep . >&2 && exit 2
+done
+for owner in "${owners[@]}"; do
+  [[ -f $owner ]] || { echo "check-owners: the owners' file $owner is missing; its releases would go unseen" >&2; exit 2; }
+done
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1 && [[ $(git rev-parse --show-toplevel) == "$root" ]]; then
   mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard)
@@ -73,20 +99,10 @@ else
 fi
 
 printf '%s\0' "${files[@]}" |
-  RELEASES="${releases[*]}" ALLOWED="${allowed[*]}" perl -0 -e '
+  OWNERS="${owners[*]}" UNOWNED="${unowned[*]}" ALLOWED="${allowed[*]}" perl -0 -e '
 use strict;
 use warnings;
 
-my %release = map { $_ => 1 } split " ", $ENV{RELEASES};
-my (%allowed_file, %allowed_call);
-for (split " ", $ENV{ALLOWED}) {
-    if (/^(.*):(\w+)$/) {
-        die "check-owners: $2 is no release function (allowed entry $_)\n" unless $release{$2};
-        $allowed_call{$1}{$2} = 0;
-    } else {
-        $allowed_file{$_} = 1;
-    }
-}
 my $sources = qr/\.(?:c|cc|cp|cpp|cxx|c\+\+|h|hh|hpp|hxx|h\+\+|inl|inc|ipp|tpp|tcc|ixx|cppm)$/i;
 
 # The text with comments, string and character literals blanked out (their
@@ -162,36 +178,114 @@ sub code_of {
     return $out;
 }
 
+sub read_code {
+    my ($file) = @_;
+    open(my $in, "<", $file) or die "check-owners: cannot read $file: $!\n";
+    my $text = do { local $/; <$in> };
+    close $in or die "check-owners: cannot read $file: $!\n";
+    return code_of($text);
+}
+
+# The offset just past the bracket that closes the one at $open.
+sub closing {
+    my ($code, $open) = @_;
+    my ($opening, $closing) = substr($code, $open, 1) eq "(" ? ("(", ")") : ("{", "}");
+    my $depth = 0;
+    for (my $i = $open; $i < length $code; $i++) {
+        my $c = substr($code, $i, 1);
+        if ($c eq $opening) { $depth++; }
+        elsif ($c eq $closing) { return $i + 1 if --$depth == 0; }
+    }
+    return length $code;
+}
+
+# The bodies of the functions defined in $code under the name $pattern
+# matches (followed by its parameters): [start of the name, end of the body].
+sub definitions {
+    my ($code, $pattern) = @_;
+    my @found;
+    while ($code =~ /$pattern\s*(?=\()/g) {
+        my $start = $-[0];
+        my $after = closing($code, pos($code));
+        pos($code) = $after;
+        next unless substr($code, $after) =~ /^\s*(?:(?:const|noexcept|override|final)\b\s*)*\{/;
+        my $open = $after + $+[0] - 1;
+        push @found, [$start, closing($code, $open)];
+        pos($code) = $found[-1][1];
+    }
+    return @found;
+}
+
+# What a release is: every function the release steps of the owners call, plainly
+# or through a table (`Entries.CloseThemeData(`); a call through a pointer
+# there is a method of an object of ours.
+my %owner = map { $_ => 1 } split " ", $ENV{OWNERS};
+my %release;
+my %keyword = map { $_ => 1 } qw(if while for switch return sizeof alignof decltype noexcept constexpr catch);
+for my $file (sort keys %owner) {
+    my $code = read_code($file);
+    for my $step (definitions($code, qr/\boperator\s*\(\s*\)/)) {
+        my $body = substr($code, $step->[0], $step->[1] - $step->[0]);
+        $body =~ s/^.*?\{//s;
+        while ($body =~ /(->\s*)?(?<![A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)\s*\(/g) {
+            $release{$2} = 1 unless $1 || $keyword{$2};
+        }
+    }
+}
+die "check-owners: no release step found in the owners files\n" unless %release;
+for (split " ", $ENV{UNOWNED}) {
+    die "check-owners: $_ has an owner now; take it out of the unowned releases\n" if $release{$_};
+    $release{$_} = 1;
+}
+
+my %allowed;    # file => { function => how often a release was named in it }
+for (split " ", $ENV{ALLOWED}) {
+    die "check-owners: the exception $_ names no function\n" unless /^([^:]+):((?:~?\w+::)*~?\w+)$/;
+    $allowed{$1}{$2} = 0;
+}
+
 my $found = 0;
 my $checked = 0;
-my %scanned;
 local $/ = "\0";
 while (my $file = <STDIN>) {
     chomp $file;
     next unless $file =~ $sources;
-    open(my $in, "<", $file) or die "check-owners: cannot read $file: $!\n";
-    my $text = do { local $/; <$in> };
-    close $in or die "check-owners: cannot read $file: $!\n";
+    my $code = read_code($file);
     $checked++;
-    $scanned{$file} = 1;
-    next if $allowed_file{$file};
-    my $line = 1;
-    for my $piece (split /(\n)/, code_of($text)) {
-        if ($piece eq "\n") { $line++; next; }
-        while ($piece =~ /(?<![A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)/g) {
-            my $name = $1;
-            next unless $release{$name};
-            if (exists $allowed_call{$file}{$name}) { $allowed_call{$file}{$name}++; next; }
-            print STDERR "$file:$line: $name named outside its owner; hold the resource in a scoped owner (classlib/gui/scoped_win32.h, classlib/core/kernel_handle.h)\n";
+    next if $owner{$file};
+    my @ranges;    # [start, end, function] where releases may be named
+    for my $function (sort keys %{$allowed{$file} // {}}) {
+        my $name = join "\\s*::\\s*", map { quotemeta } split /::/, $function;
+        my @bodies = definitions($code, qr/(?<![A-Za-z_0-9:~.>])$name/);
+        unless (@bodies) {
+            print STDERR "check-owners: the exception $file:$function names no function defined there; correct tools/check-owners.sh\n";
             $found = 1;
         }
+        push @ranges, map { [@$_, $function] } @bodies;
     }
-}
-# An exception whose file no longer names its release has outlived its reason.
-for my $file (grep { $scanned{$_} } sort keys %allowed_call) {
-    for my $name (sort keys %{$allowed_call{$file}}) {
-        next if $allowed_call{$file}{$name};
-        print STDERR "check-owners: the exception $file:$name is no longer needed; take it out of tools/check-owners.sh\n";
+    my @named;    # [offset, name]
+    while ($code =~ /(?<![A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)/g) {
+        push @named, [$-[0], $1] if $release{$1};
+    }
+    while ($code =~ /->\s*(?:(Release)\b|(Free)\s*\(\s*[^\s)])/g) {
+        push @named, [$-[0], "->" . ($1 // $2)];
+    }
+    NAMED: for my $hit (sort { $a->[0] <=> $b->[0] } @named) {
+        my ($offset, $name) = @$hit;
+        for my $range (@ranges) {
+            next unless $offset >= $range->[0] && $offset < $range->[1];
+            $allowed{$file}{$range->[2]}++;
+            next NAMED;
+        }
+        my $line = 1 + (substr($code, 0, $offset) =~ tr/\n//);
+        print STDERR "$file:$line: $name named outside its owner; hold the resource in a scoped owner (classlib/owners/, classlib/gui/scoped_win32.h)\n";
+        $found = 1;
+    }
+    # An exception whose function no longer names a release has outlived
+    # its reason.
+    for my $function (sort keys %{$allowed{$file} // {}}) {
+        next if $allowed{$file}{$function} || !grep { $_->[2] eq $function } @ranges;
+        print STDERR "check-owners: the exception $file:$function is no longer needed; take it out of tools/check-owners.sh\n";
         $found = 1;
     }
 }

@@ -6,6 +6,7 @@
 #include "classlib/core/component_list.h"
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/callback_barrier.h"
+#include "classlib/gui/scoped_win32.h"
 #include "unicode/api_wrappers.h"
 #include "unicode/code_pages.h"
 #include "unicode/text/platform_flags.h"
@@ -119,7 +120,7 @@ void RegisterUnicodeWindowClass(const TCreateParams& params, std::wstring& wideC
     WNDCLASSW existing{};
     if (GetClassInfoW(instance, wideClassName.c_str(), &existing)) {
         if (existing.lpfnWndProc == first) return;
-        if (!UnregisterClassW(wideClassName.c_str(), instance)) RaiseLastSystemError();
+        if (!TWindowClass<wchar_t>(wideClassName.c_str(), instance).GiveBack()) RaiseLastSystemError();
     }
     const WNDCLASSA& given = params.WindowClass;
     WNDCLASSW wc{};

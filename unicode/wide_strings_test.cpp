@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "classlib/core/exceptions.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/streams.h"
 #include "classlib/core/stringlist.h"
 #include "classlib/core/strutils.h"

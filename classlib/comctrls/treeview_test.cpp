@@ -150,6 +150,7 @@ TEST(TreeView, WindowMirrorsInsertsChangesDeletesAndClear) {
 }
 
 TEST(TreeView, MoveToKeepsNodeDataSubtreeAndSelectionWithoutDeletion) {
+    int deletions = 0, changes = 0;
     auto form = MakeTestForm();
     TTreeView* tree = AddTree(form.get());
     ShowAndPump(form.get());
@@ -163,7 +164,6 @@ TEST(TreeView, MoveToKeepsNodeDataSubtreeAndSelectionWithoutDeletion) {
     a1->SetExpanded(true);
     tree->SetSelected(a1x);
 
-    int deletions = 0, changes = 0;
     tree->OnDeletion = [&](TObject*, TTreeNode*) { ++deletions; };
     tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
     a1->MoveTo(first, naInsert);
@@ -187,6 +187,7 @@ TEST(TreeView, MoveToKeepsNodeDataSubtreeAndSelectionWithoutDeletion) {
 }
 
 TEST(TreeView, AlphaSortOrdersModelAndWindow) {
+    int deletions = 0;
     auto form = MakeTestForm();
     TTreeView* tree = AddTree(form.get());
     ShowAndPump(form.get());
@@ -197,7 +198,6 @@ TEST(TreeView, AlphaSortOrdersModelAndWindow) {
     items->AddChild(b, "z");
     TTreeNode* y = items->AddChild(b, "y");
     tree->SetSelected(y);
-    int deletions = 0;
     tree->OnDeletion = [&](TObject*, TTreeNode*) { ++deletions; };
     tree->AlphaSort();
     EXPECT_EQ(ModelShape(*items), "apple,Banana(y,z),cherry");
@@ -207,6 +207,7 @@ TEST(TreeView, AlphaSortOrdersModelAndWindow) {
 }
 
 TEST(TreeView, BorderStyleChangeMakesANewWindowWithNodesSelectionAndImages) {
+    int deletions = 0;
     auto form = MakeTestForm();
     TTreeView* tree = AddTree(form.get());
     TImageList* images = AddImages(form.get());
@@ -222,7 +223,6 @@ TEST(TreeView, BorderStyleChangeMakesANewWindowWithNodesSelectionAndImages) {
     ShowAndPump(form.get());
     EXPECT_NE(GetWindowLongA(tree->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 
-    int deletions = 0;
     tree->OnDeletion = [&](TObject*, TTreeNode*) { ++deletions; };
     tree->SetBorderStyle(bsNone);
     DrainMessages();
@@ -260,6 +260,7 @@ std::string WindowItems(TTreeView* tree) {
 // with its images and node, at the end wherever that is where it goes,
 // and below a parent the window finds among its first items.
 TEST(TreeView, FillingInAnUpdateGivesEachItemWholeInOneMessageAtTheEnd) {
+    std::vector<std::string> deleted;
     auto form = MakeTestForm();
     TTreeView* tree = AddTree(form.get());
     TTreeItemRecorder recorder;
@@ -327,7 +328,6 @@ TEST(TreeView, FillingInAnUpdateGivesEachItemWholeInOneMessageAtTheEnd) {
     // data changes no item on its way out either (the window would look up
     // each among all its items).
     recorder.Clear();
-    std::vector<std::string> deleted;
     tree->OnDeletion = [&](TObject*, TTreeNode* node) {
         deleted.push_back(node->Text());
         node->SetData(nullptr);
@@ -347,13 +347,13 @@ TEST(TreeView, FillingInAnUpdateGivesEachItemWholeInOneMessageAtTheEnd) {
 // Nodes inserted in an update wait for their items; whatever else happens
 // meanwhile finds the window as the model says.
 TEST(TreeView, ChangesInAnUpdateKeepWindowAndModelAlike) {
+    std::vector<std::string> seen;
     auto form = MakeTestForm();
     TTreeView* tree = AddTree(form.get());
     ShowAndPump(form.get());
     TTreeNodes* items = tree->Items();
     TTreeNode* x = items->Add(nullptr, "x");
     TTreeNode* y = items->Add(nullptr, "y");
-    std::vector<std::string> seen;
     tree->OnDeletion = [&](TObject*, TTreeNode* node) { seen.push_back("deleted " + node->Text()); };
     tree->OnExpanded = [&](TObject*, TTreeNode* node) { seen.push_back("expanded " + node->Text()); };
 

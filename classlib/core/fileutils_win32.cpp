@@ -3,7 +3,7 @@
 
 #include "classlib/core/fileutils.h"
 #include "classlib/core/fileutils_platform.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/paths.h"
 
 namespace {

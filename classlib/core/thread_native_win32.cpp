@@ -2,7 +2,7 @@
 
 #include <process.h>
 
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/thread.h"
 #include "classlib/core/thread_native.h"
 

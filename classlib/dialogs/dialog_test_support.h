@@ -6,6 +6,7 @@
 #include <string>
 
 #include "classlib/gui/forms.h"
+#include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/gui_testing.h"
 #include "classlib/gui/screen.h"
 
@@ -46,8 +47,10 @@ inline HWND FindThreadDialog() {
 // longer than `ms`, so a test that unexpectedly opens one cannot hang.
 class TDialogWatchdog {
 public:
-    explicit TDialogWatchdog(UINT ms = 3000) : timer_(SetTimer(nullptr, 0, ms, &Tick)) { Fired() = false; }
-    ~TDialogWatchdog() { KillTimer(nullptr, timer_); }
+    explicit TDialogWatchdog(UINT ms = 3000) {
+        timer_.Start(nullptr, 0, ms, &Tick);
+        Fired() = false;
+    }
     TDialogWatchdog(const TDialogWatchdog&) = delete;
     TDialogWatchdog& operator=(const TDialogWatchdog&) = delete;
     static bool& Fired() {
@@ -62,5 +65,5 @@ private:
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         }
     }
-    UINT_PTR timer_;
+    TTimerHandle timer_;
 };

@@ -65,10 +65,9 @@ struct TRealDialogDriver {
     // Runs the dialog with the driver's timer; returns Execute's result.
     static bool Run(TCommonDialog& common, WORD keyToPress) {
         Reset(keyToPress);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, &Tick);
-        bool confirmed = common.Execute();
-        KillTimer(nullptr, timer);
-        return confirmed;
+        TTimerHandle timer;
+        timer.Start(nullptr, 0, 20, &Tick);
+        return common.Execute();
     }
 
     static void ExpectClosedByTheKey(const std::string& pictureName) {

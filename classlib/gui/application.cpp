@@ -260,7 +260,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& m) {
         CancelHint();
         hint_control_ = control;
         if (show_hint_ && control->ShowHint() && !control->Hint().empty() && window_)
-            SetTimer(window_.Get(), kHintShowTimer, static_cast<UINT>(hint_pause_), nullptr);
+            hint_show_timer_.Start(window_.Get(), kHintShowTimer, static_cast<UINT>(hint_pause_));
     } else {
         CancelHint();
         hint_control_ = nullptr;
@@ -268,7 +268,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& m) {
 }
 
 void TApplication::ShowHintNow() {
-    KillTimer(window_.Get(), kHintShowTimer);
+    hint_show_timer_.Reset();
     TControl* control = hint_control_;
     if (!control || !control->Showing()) return;
     POINT p;
@@ -296,7 +296,7 @@ void TApplication::ShowHintNow() {
     TRect r = hint_window_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
     OffsetRect(&r, info.HintPos.x, info.HintPos.y);
     hint_window_->ActivateHintData(r, info.HintStr, info.HintData);
-    SetTimer(window_.Get(), kHintHideTimer, static_cast<UINT>(hint_hide_pause_), nullptr);
+    hint_hide_timer_.Start(window_.Get(), kHintHideTimer, static_cast<UINT>(hint_hide_pause_));
 }
 
 int TApplication::HookMainWindow(TWindowHook hook) {
@@ -315,10 +315,8 @@ void TApplication::SetHintWindowClass(const TClassInfo* value) {
 }
 
 void TApplication::CancelHint() {
-    if (window_) {
-        KillTimer(window_.Get(), kHintShowTimer);
-        KillTimer(window_.Get(), kHintHideTimer);
-    }
+    hint_show_timer_.Reset();
+    hint_hide_timer_.Reset();
     if (hint_window_) hint_window_->ReleaseHint();
 }
 

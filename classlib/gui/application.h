@@ -123,6 +123,8 @@ private:
     static LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
     TOwnedWindow window_;
+    // The hint's timers on the window (they go before it).
+    TTimerHandle hint_show_timer_, hint_hide_timer_;
     std::string title_;
     std::string help_file_;
     bool help_opened_ = false;

@@ -30,25 +30,32 @@ void TCanvas::SetHandle(HDC dc) {
     dc_ = dc;
 }
 
+// The canvas owns the selections of its font, pen and brush, all made
+// here: it selects them anew whenever they change and puts the context's
+// own objects back when it lets the context go. Gives the object replaced.
+HGDIOBJ TCanvas::SwapObject(HGDIOBJ object) {
+    return SelectObject(dc_, object);
+}
+
 void TCanvas::DeselectObjects() {
     if (!dc_) return;
-    if (old_font_) SelectObject(dc_, old_font_);
-    if (old_pen_) SelectObject(dc_, old_pen_);
-    if (old_brush_) SelectObject(dc_, old_brush_);
+    if (old_font_) SwapObject(old_font_);
+    if (old_pen_) SwapObject(old_pen_);
+    if (old_brush_) SwapObject(old_brush_);
     old_font_ = old_pen_ = old_brush_ = nullptr;
 }
 
 void TCanvas::Realize() {
-    HGDIOBJ f = SelectObject(dc_, FontHandle(*font_));
+    HGDIOBJ f = SwapObject(FontHandle(*font_));
     if (!old_font_) old_font_ = f;
     SetTextColor(dc_, static_cast<COLORREF>(ColorToRGB(font_->Color())));
-    HGDIOBJ p = SelectObject(dc_, pen_->Handle());
+    HGDIOBJ p = SwapObject(pen_->Handle());
     if (!old_pen_) old_pen_ = p;
     static const int rop2[] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN, R2_MERGEPENNOT,
                                R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
                                R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
     SetROP2(dc_, rop2[pen_->Mode()]);
-    HGDIOBJ b = SelectObject(dc_, brush_->Handle());
+    HGDIOBJ b = SwapObject(brush_->Handle());
     if (!old_brush_) old_brush_ = b;
     SetBkColor(dc_, static_cast<COLORREF>(ColorToRGB(brush_->Color())));
     SetBkMode(dc_, brush_->Style() == bsSolid ? OPAQUE : TRANSPARENT);

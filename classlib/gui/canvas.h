@@ -70,6 +70,7 @@ private:
     friend class TCanvasOnDC;  // reads the device context it gives back
     void Realize();
     void DeselectObjects();
+    HGDIOBJ SwapObject(HGDIOBJ object);
 
     HDC dc_ = nullptr;
     TOwned<TFont> font_;

@@ -5,6 +5,7 @@
 #include "classlib/gui/application.h"
 #include "classlib/core/exceptions.h"
 #include "classlib/gui/graphic_control.h"
+#include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/gui_testing.h"
 #include "classlib/testing/long_texts.h"
 
@@ -134,7 +135,8 @@ TEST(Forms, ShowModalEndsWithModalResultAndIgnoresItWhenNotModal) {
     form->SetModalResult(mrOk);
     EXPECT_EQ(form->ModalResult(), mrNone);
 
-    SetTimer(nullptr, 0, 50, nullptr);
+    TTimerHandle ticking;
+    ticking.Start(nullptr, 0, 50);
     int closeQueries = 0;
     form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++closeQueries > 1; };
     form->OnShow = [&](TObject*) {

@@ -2,10 +2,10 @@
 
 #include "classlib/gui/canvas.h"
 
-TCanvasOnDC::TCanvasOnDC(TCanvas& canvas, HDC dc) noexcept : canvas_(&canvas), previous_(canvas.dc_) {
+TCanvasOnDC::TCanvasOnDC(TCanvas& canvas, HDC dc) noexcept : TScopedHandle(&canvas, {canvas.dc_}) {
     canvas.SetHandle(dc);
 }
 
-TCanvasOnDC::~TCanvasOnDC() noexcept {
-    if (canvas_) canvas_->SetHandle(previous_);
+void TGiveCanvasBackStep::operator()(TCanvas* canvas) const noexcept {
+    canvas->SetHandle(previous);
 }

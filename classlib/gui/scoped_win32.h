@@ -1,69 +1,54 @@
 // Owners of Win32 resources for the length of a scope: each gives its
 // resource back (releases, deletes, selects the old object back) when it
-// goes, also when the scope is left by an exception. They are move-only and
+// goes, also when the scope is left by an exception. All are instances of
+// the one family in classlib/owners/scoped_handle.h, each kind with its
+// release step written once here; kernel handles have theirs in
+// classlib/owners/kernel_handle.h (included here). They are move-only and
 // never throw; a failed acquisition leaves an empty owner (Get() is null)
-// for the caller to check. Kernel handles have theirs in
-// classlib/core/kernel_handle.h (included here). tools/check-owners.sh keeps
-// releases by hand out of the rest of the code.
+// for the caller to check. tools/check-owners.sh keeps releases by hand out
+// of the rest of the code.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
-#include "classlib/core/kernel_handle.h"
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/win32.h"
+#include "classlib/owners/kernel_handle.h"
 #include <objbase.h>
+#include <ole2.h>
 
 class TCanvas;
 
+struct TReleaseDCStep {
+    HWND window = nullptr;
+    void operator()(HDC dc) const noexcept { ReleaseDC(window, dc); }
+};
 // A window's device context (GetDC, GetDCEx with flags or GetWindowDC /
 // ReleaseDC); a null window gives the screen's.
-class TWindowDC {
+class TWindowDC : public TScopedHandle<HDC, TReleaseDCStep> {
 public:
-    explicit TWindowDC(HWND window) noexcept : window_(window), dc_(GetDC(window)) {}
-    TWindowDC(HWND window, DWORD flags) noexcept : window_(window), dc_(GetDCEx(window, nullptr, flags)) {}
+    explicit TWindowDC(HWND window) noexcept : TScopedHandle(GetDC(window), {window}) {}
+    TWindowDC(HWND window, DWORD flags) noexcept : TScopedHandle(GetDCEx(window, nullptr, flags), {window}) {}
     // The whole window's, frame included (GetWindowDC).
-    static TWindowDC Whole(HWND window) noexcept { return TWindowDC(window, GetWindowDC(window)); }
-    TWindowDC(TWindowDC&& other) noexcept : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
-    TWindowDC& operator=(TWindowDC&& other) noexcept {
-        std::swap(window_, other.window_);
-        std::swap(dc_, other.dc_);
-        return *this;
-    }
-    ~TWindowDC() noexcept {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
+    static TWindowDC Whole(HWND window) noexcept { return TWindowDC(TScopedHandle(GetWindowDC(window), {window})); }
 
-    HDC Get() const noexcept { return dc_; }
-    operator HDC() const noexcept { return dc_; }
+    operator HDC() const noexcept { return Get(); }
 
 private:
-    TWindowDC(HWND window, HDC dc) noexcept : window_(window), dc_(dc) {}
-
-    HWND window_;
-    HDC dc_;
+    explicit TWindowDC(TScopedHandle&& dc) noexcept : TScopedHandle(std::move(dc)) {}
 };
 
+struct TDeleteDCStep {
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
 // A device context we created (CreateDCA, CreateCompatibleDC / DeleteDC).
-class TCreatedDC {
+class TCreatedDC : public TScopedHandle<HDC, TDeleteDCStep> {
 public:
-    explicit TCreatedDC(HDC dc = nullptr) noexcept : dc_(dc) {}
-    TCreatedDC(TCreatedDC&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)) {}
-    TCreatedDC& operator=(TCreatedDC&& other) noexcept {
-        std::swap(dc_, other.dc_);
-        return *this;
-    }
-    ~TCreatedDC() noexcept {
-        if (dc_) DeleteDC(dc_);
-    }
+    explicit TCreatedDC(HDC dc = nullptr) noexcept : TScopedHandle(dc) {}
 
-    HDC Get() const noexcept { return dc_; }
-    operator HDC() const noexcept { return dc_; }
-
-private:
-    HDC dc_;
+    operator HDC() const noexcept { return Get(); }
 };
 
 // A memory device context we created (CreateCompatibleDC / DeleteDC).
@@ -151,61 +136,56 @@ struct TTaskMemFree {
 template <class T>
 using TTaskMemory = std::unique_ptr<T, TTaskMemFree>;
 
+struct TGlobalUnlockStep {
+    HGLOBAL block = nullptr;
+    void operator()(const volatile void*) const noexcept { GlobalUnlock(block); }
+};
 // Global memory locked for the length of a scope (GlobalLock /
 // GlobalUnlock); Get() is null when it could not be locked.
 template <class T = void>
-class TGlobalLock {
+class TGlobalLock : public TScopedHandle<T*, TGlobalUnlockStep> {
 public:
-    explicit TGlobalLock(HGLOBAL block) noexcept : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
+    explicit TGlobalLock(HGLOBAL block) noexcept
+        : TScopedHandle<T*, TGlobalUnlockStep>(static_cast<T*>(block ? GlobalLock(block) : nullptr), {block}) {}
     // Takes over a lock taken before, which gave `data`.
-    TGlobalLock(HGLOBAL block, void* data) noexcept : block_(block), data_(data) {}
-    TGlobalLock(const TGlobalLock&) = delete;
-    TGlobalLock& operator=(const TGlobalLock&) = delete;
-    ~TGlobalLock() noexcept {
-        if (data_) GlobalUnlock(block_);
-    }
-
-    T* Get() const noexcept { return static_cast<T*>(data_); }
-    explicit operator bool() const noexcept { return data_ != nullptr; }
-
-private:
-    HGLOBAL block_;
-    void* data_;
+    TGlobalLock(HGLOBAL block, void* data) noexcept
+        : TScopedHandle<T*, TGlobalUnlockStep>(static_cast<T*>(data), {block}) {}
 };
 
+struct TEndPaintStep {
+    HWND window = nullptr;
+    PAINTSTRUCT paint{};
+    // The painting is ended also when BeginPaint gave no context: it may
+    // have hidden the caret all the same.
+    bool Holds(HDC) const noexcept { return window != nullptr; }
+    void operator()(HDC) const noexcept { EndPaint(window, &paint); }
+};
 // The painting of a window between BeginPaint and EndPaint.
-class TPaintDC {
+class TPaintDC : public TScopedHandle<HDC, TEndPaintStep> {
 public:
-    explicit TPaintDC(HWND window) noexcept : window_(window), dc_(BeginPaint(window, &paint_)) {}
-    TPaintDC(const TPaintDC&) = delete;
-    TPaintDC& operator=(const TPaintDC&) = delete;
-    ~TPaintDC() noexcept { EndPaint(window_, &paint_); }
+    explicit TPaintDC(HWND window) noexcept : TScopedHandle(Begin(window)) {}
 
-    HDC Get() const noexcept { return dc_; }
-    operator HDC() const noexcept { return dc_; }
-    const PAINTSTRUCT& Paint() const noexcept { return paint_; }
+    operator HDC() const noexcept { return Get(); }
+    const PAINTSTRUCT& Paint() const noexcept { return Context().paint; }
 
 private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
+    static TScopedHandle Begin(HWND window) noexcept {
+        TEndPaintStep step{window};
+        HDC dc = BeginPaint(window, &step.paint);
+        return TScopedHandle(dc, step);
+    }
 };
 
+struct TCloseClipboardStep {
+    void operator()(bool) const noexcept { CloseClipboard(); }
+};
 // The clipboard opened for a window (OpenClipboard / CloseClipboard); Opened()
 // says whether it could be.
-class TOpenClipboard {
+class TOpenClipboard : public TScopedHandle<bool, TCloseClipboardStep> {
 public:
-    explicit TOpenClipboard(HWND owner) noexcept : opened_(OpenClipboard(owner) != FALSE) {}
-    TOpenClipboard(const TOpenClipboard&) = delete;
-    TOpenClipboard& operator=(const TOpenClipboard&) = delete;
-    ~TOpenClipboard() noexcept {
-        if (opened_) CloseClipboard();
-    }
+    explicit TOpenClipboard(HWND owner) noexcept : TScopedHandle(OpenClipboard(owner) != FALSE) {}
 
-    bool Opened() const noexcept { return opened_; }
-
-private:
-    bool opened_;
+    bool Opened() const noexcept { return Get(); }
 };
 
 // A 32-bit top-down DIB section compatible with dc (null: the screen):
@@ -224,96 +204,131 @@ inline TGdiObject MakeDibSection32(HDC dc, int width, int height, uint32_t*& bit
     return bitmap;
 }
 
+struct TSelectBackStep {
+    HDC dc = nullptr;
+    void operator()(HGDIOBJ old) const noexcept { SelectObject(dc, old); }
+};
 // A GDI object selected into a device context; the object it replaced is
 // selected back at the end.
-class TSelectedObject {
+class TSelectedObject : public TScopedHandle<HGDIOBJ, TSelectBackStep> {
 public:
-    TSelectedObject(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-    TSelectedObject(TSelectedObject&& other) noexcept : dc_(other.dc_), old_(std::exchange(other.old_, nullptr)) {}
-    TSelectedObject& operator=(TSelectedObject&& other) noexcept {
-        std::swap(dc_, other.dc_);
-        std::swap(old_, other.old_);
-        return *this;
-    }
-    ~TSelectedObject() noexcept {
-        if (old_) SelectObject(dc_, old_);
-    }
+    TSelectedObject(HDC dc, HGDIOBJ object) noexcept
+        : TScopedHandle(object ? SelectObject(dc, object) : nullptr, {dc}) {}
 
     // The object that was selected before (null when selecting failed).
-    HGDIOBJ Old() const noexcept { return old_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
+    HGDIOBJ Old() const noexcept { return Get(); }
 };
 
+struct TSelectPaletteBackStep {
+    HDC dc = nullptr;
+    bool forceBackground = false;
+    void operator()(HPALETTE old) const noexcept { SelectPalette(dc, old, forceBackground); }
+};
 // A palette selected into a device context (nothing for a null palette);
 // the previous one is selected back at the end, in the same mode. Realising
 // the palette is left to the caller.
-class TSelectedPalette {
+class TSelectedPalette : public TScopedHandle<HPALETTE, TSelectPaletteBackStep> {
 public:
     TSelectedPalette(HDC dc, HPALETTE palette, bool forceBackground) noexcept
-        : dc_(dc), old_(palette ? SelectPalette(dc, palette, forceBackground) : nullptr),
-          force_background_(forceBackground) {}
-    TSelectedPalette(TSelectedPalette&& other) noexcept
-        : dc_(other.dc_), old_(std::exchange(other.old_, nullptr)), force_background_(other.force_background_) {}
-    TSelectedPalette& operator=(TSelectedPalette&& other) noexcept {
-        std::swap(dc_, other.dc_);
-        std::swap(old_, other.old_);
-        std::swap(force_background_, other.force_background_);
-        return *this;
-    }
-    ~TSelectedPalette() noexcept {
-        if (old_) SelectPalette(dc_, old_, force_background_);
-    }
+        : TScopedHandle(palette ? SelectPalette(dc, palette, forceBackground) : nullptr, {dc, forceBackground}) {}
 
-    bool Selected() const noexcept { return old_ != nullptr; }
-
-private:
-    HDC dc_;
-    HPALETTE old_;
-    bool force_background_;
+    bool Selected() const noexcept { return Get() != nullptr; }
 };
 
+struct TRestoreDCStep {
+    HDC dc = nullptr;
+    void operator()(int saved) const noexcept { RestoreDC(dc, saved); }
+};
 // The drawing state of a device context (SaveDC), restored at the end.
-class TSavedDC {
+class TSavedDC : public TScopedHandle<int, TRestoreDCStep> {
 public:
-    explicit TSavedDC(HDC dc) noexcept : dc_(dc), saved_(SaveDC(dc)) {}
-    TSavedDC(TSavedDC&& other) noexcept : dc_(other.dc_), saved_(std::exchange(other.saved_, 0)) {}
-    TSavedDC& operator=(TSavedDC&& other) noexcept {
-        std::swap(dc_, other.dc_);
-        std::swap(saved_, other.saved_);
-        return *this;
-    }
-    ~TSavedDC() noexcept {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
-
-private:
-    HDC dc_;
-    int saved_;
+    explicit TSavedDC(HDC dc) noexcept : TScopedHandle(SaveDC(dc), {dc}) {}
 };
 
+struct TGiveCanvasBackStep {
+    HDC previous = nullptr;
+    void operator()(TCanvas* canvas) const noexcept;
+};
 // A canvas of ours drawing on a device context someone else owns: the
 // canvas is attached to it, and at the end detached (its objects selected
 // out again) and given back the device context it had before.
-class TCanvasOnDC {
+class TCanvasOnDC : public TScopedHandle<TCanvas*, TGiveCanvasBackStep> {
 public:
     TCanvasOnDC(TCanvas& canvas, HDC dc) noexcept;
-    TCanvasOnDC(TCanvasOnDC&& other) noexcept
-        : canvas_(std::exchange(other.canvas_, nullptr)), previous_(other.previous_) {}
-    TCanvasOnDC& operator=(TCanvasOnDC&& other) noexcept {
-        std::swap(canvas_, other.canvas_);
-        std::swap(previous_, other.previous_);
-        return *this;
-    }
-    ~TCanvasOnDC() noexcept;
 
-    TCanvas* Get() const noexcept { return canvas_; }
-    TCanvas* operator->() const noexcept { return canvas_; }
-    TCanvas& operator*() const noexcept { return *canvas_; }
+    TCanvas* operator->() const noexcept { return Get(); }
+    TCanvas& operator*() const noexcept { return *Get(); }
+};
+
+struct TKillTimerStep {
+    HWND window = nullptr;
+    void operator()(UINT_PTR id) const noexcept { KillTimer(window, id); }
+};
+// A timer (SetTimer / KillTimer): one of a window, under the id given to
+// Start, or, for a null window, one of the thread, under the id the system
+// chose.
+class TTimerHandle : public TScopedHandle<UINT_PTR, TKillTimerStep> {
+public:
+    TTimerHandle() noexcept = default;
+    // Sets the timer to fire every `elapse` milliseconds (through `proc`
+    // where given), once the one held before is killed: setting a window's
+    // timer again under its id replaces it, which the late kill would end.
+    // False, and empty, when it could not be set. A window's id is not 0.
+    bool Start(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) noexcept {
+        Reset();
+        UINT_PTR set = SetTimer(window, id, elapse, proc);
+        if (set) TScopedHandle::operator=(TScopedHandle(window ? id : set, {window}));
+        return set != 0;
+    }
+};
+
+struct TRemovePropStep {
+    const char* name = nullptr;  // a text that outlives the owner, or an atom (MAKEINTATOM)
+    void operator()(HWND window) const noexcept { RemovePropA(window, name); }
+};
+// A property set on a window (SetPropA / RemovePropA), held by the window
+// it is set on.
+class TWindowProperty : public TScopedHandle<HWND, TRemovePropStep> {
+public:
+    TWindowProperty() noexcept = default;
+    // Takes over the property `name` of `window`, set before.
+    TWindowProperty(HWND window, const char* name) noexcept : TScopedHandle(window, {name}) {}
+    // Sets it; empty when it could not be set.
+    static TWindowProperty Set(HWND window, const char* name, HANDLE data) noexcept {
+        return SetPropA(window, name, data) ? TWindowProperty(window, name) : TWindowProperty();
+    }
+};
+
+template <class Char>
+struct TUnregisterClassStep {
+    HINSTANCE instance = nullptr;
+    BOOL operator()(const Char* name) const noexcept {
+        if constexpr (std::is_same_v<Char, wchar_t>)
+            return UnregisterClassW(name, instance);
+        else
+            return UnregisterClassA(name, instance);
+    }
+};
+// A window class registered in a module under a name that outlives the
+// owner (RegisterClass / UnregisterClass). GiveBack() says whether it could
+// be unregistered.
+template <class Char>
+class TWindowClass : public TScopedHandle<const Char*, TUnregisterClassStep<Char>> {
+public:
+    TWindowClass(const Char* name, HINSTANCE instance) noexcept
+        : TScopedHandle<const Char*, TUnregisterClassStep<Char>>(name, {instance}) {}
+};
+
+struct TOleUninitializeStep {
+    void operator()(bool) const noexcept { OleUninitialize(); }
+};
+// OLE started for this thread (OleInitialize / OleUninitialize); empty
+// when it could not be started.
+class TOleSession : public TScopedHandle<bool, TOleUninitializeStep> {
+public:
+    TOleSession() noexcept = default;
+    static TOleSession Start() noexcept { return TOleSession(SUCCEEDED(OleInitialize(nullptr))); }
 
 private:
-    TCanvas* canvas_;
-    HDC previous_;
+    explicit TOleSession(bool started) noexcept : TScopedHandle(started) {}
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "classlib/gui/canvas.h"
+#include "classlib/testing/gui_testing.h"
 
 namespace {
 
@@ -223,6 +224,88 @@ TEST(ScopedWin32, WindowContextsOfEveryKindAreReleased) {
         TWindowDC flagged(window, DCX_CACHE | DCX_CLIPSIBLINGS);
         EXPECT_EQ(flagged.Get(), flaggedBefore);
     }
+}
+
+int g_owned_ticks = 0, g_reference_ticks = 0;
+void CALLBACK CountOwnedTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_owned_ticks;
+}
+void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_reference_ticks;
+}
+// The owned timers' ticks while a timer of the same interval ticks five
+// times (a timer still running would tick meanwhile); pending ones first go.
+int OwnedTicksWhileAReferenceTicks() {
+    DrainMessages();
+    g_owned_ticks = g_reference_ticks = 0;
+    TTimerHandle reference;
+    EXPECT_TRUE(reference.Start(nullptr, 0, 1, &CountReferenceTick));
+    EXPECT_TRUE(PumpUntil([] { return g_reference_ticks >= 5; }));
+    return g_owned_ticks;
+}
+
+TEST(ScopedWin32, TimersAreKilledOnEveryPathAndStartAgainUnderTheirId) {
+    TOwnedWindow window(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
+    {
+        TTimerHandle timer;
+        ASSERT_TRUE(timer.Start(window.Get(), 7, 1, &CountOwnedTick));
+        EXPECT_EQ(timer.Get(), 7u);
+        // Set again under its id, the timer runs on: the kill of the one
+        // it replaced must not end it.
+        ASSERT_TRUE(timer.Start(window.Get(), 7, 1, &CountOwnedTick));
+        g_owned_ticks = 0;
+        EXPECT_TRUE(PumpUntil([] { return g_owned_ticks >= 3; }));
+        TTimerHandle moved(std::move(timer));
+        EXPECT_FALSE(timer);
+        EXPECT_GT(OwnedTicksWhileAReferenceTicks(), 0);
+    }
+    EXPECT_EQ(OwnedTicksWhileAReferenceTicks(), 0);
+
+    // A timer of the thread, under the id the system chose.
+    EXPECT_THROW(
+        {
+            TTimerHandle timer;
+            ASSERT_TRUE(timer.Start(nullptr, 0, 1, &CountOwnedTick));
+            EXPECT_NE(timer.Get(), 0u);
+            g_owned_ticks = 0;
+            EXPECT_TRUE(PumpUntil([] { return g_owned_ticks >= 1; }));
+            throw std::runtime_error("waiting failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(OwnedTicksWhileAReferenceTicks(), 0);
+}
+
+TEST(ScopedWin32, WindowPropertiesAndClassesAreRemoved) {
+    TOwnedWindow window(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
+    const char* const name = "QuilloryOwnedProperty";
+    int data = 0;
+    {
+        TWindowProperty property = TWindowProperty::Set(window.Get(), name, &data);
+        EXPECT_EQ(GetPropA(window.Get(), name), &data);
+        TWindowProperty moved(std::move(property));
+        EXPECT_EQ(GetPropA(window.Get(), name), &data);
+    }
+    EXPECT_EQ(GetPropA(window.Get(), name), nullptr);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA narrow{};
+    narrow.lpfnWndProc = DefWindowProcA;
+    narrow.hInstance = instance;
+    narrow.lpszClassName = "QuilloryOwnedClass";
+    ASSERT_TRUE(RegisterClassA(&narrow));
+    EXPECT_TRUE(TWindowClass<char>(narrow.lpszClassName, instance).GiveBack());
+    EXPECT_FALSE(GetClassInfoA(instance, narrow.lpszClassName, &narrow));
+    EXPECT_FALSE(TWindowClass<char>("QuilloryOwnedClass", instance).GiveBack()) << "no such class any more";
+
+    WNDCLASSW wide{};
+    wide.lpfnWndProc = DefWindowProcW;
+    wide.hInstance = instance;
+    wide.lpszClassName = L"QuilloryOwnedClass.Wide";
+    ASSERT_TRUE(RegisterClassW(&wide));
+    { TWindowClass<wchar_t> owned(wide.lpszClassName, instance); }
+    EXPECT_FALSE(GetClassInfoW(instance, L"QuilloryOwnedClass.Wide", &wide));
 }
 
 }  // namespace

@@ -27,19 +27,25 @@ thread_local TWinControl* g_creating = nullptr;
 TControl* g_capture_control = nullptr;
 thread_local bool g_wheel_bubbling = false;
 
-// The windows of this thread that carry a control, beside their property:
-// looking a window up here asks nothing of the window system, which every
-// message of every control does. A window of another thread or program is
-// never here.
-thread_local std::unordered_map<HWND, TWinControl*> g_window_controls;
+// The windows of this thread that carry a control, beside their property,
+// which goes when the window leaves the list: looking a window up here asks
+// nothing of the window system, which every message of every control does.
+// A window of another thread or program is never here.
+struct TAttachedControl {
+    TWinControl* control = nullptr;
+    TWindowProperty property;
+};
+thread_local std::unordered_map<HWND, TAttachedControl> g_window_controls;
 
 void AttachControl(HWND window, TWinControl* control) {
-    if (GetPropA(window, ControlProp()) != control) SetPropA(window, ControlProp(), control);
-    g_window_controls[window] = control;
+    LPCSTR name = ControlProp();
+    if (GetPropA(window, name) != control) SetPropA(window, name, control);
+    TAttachedControl& attached = g_window_controls[window];
+    attached.control = control;
+    if (!attached.property) attached.property = TWindowProperty(window, name);
 }
 
 void DetachControl(HWND window) {
-    RemovePropA(window, ControlProp());
     g_window_controls.erase(window);
 }
 
@@ -50,7 +56,7 @@ TWinControl* FindControl(HWND window) {
     // Another program or thread may use this layer too: its windows carry
     // pointers that mean nothing here, and only this thread's are listed.
     auto found = g_window_controls.find(window);
-    return found == g_window_controls.end() ? nullptr : found->second;
+    return found == g_window_controls.end() ? nullptr : found->second.control;
 }
 
 HWND CreateWindowFromParams(const TCreateParams& p, HINSTANCE instance) {
@@ -221,7 +227,8 @@ void TWinControl::CreateWnd() {
     WNDCLASSA existing{};
     def_wnd_proc_ = p.WindowClass.lpfnWndProc ? p.WindowClass.lpfnWndProc : DefWindowProcA;
     if (!GetClassInfoA(instance, p.WinClassName.c_str(), &existing) || existing.lpfnWndProc != ControlWindowProc) {
-        if (existing.lpfnWndProc) UnregisterClassA(p.WinClassName.c_str(), instance);
+        // A class of that name with another procedure makes way for ours.
+        if (existing.lpfnWndProc) TWindowClass<char>(p.WinClassName.c_str(), instance).Reset();
         WNDCLASSA wc = p.WindowClass;
         wc.hInstance = instance;
         wc.lpfnWndProc = ControlWindowProc;

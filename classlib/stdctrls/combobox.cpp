@@ -414,8 +414,8 @@ LRESULT CALLBACK TCustomComboBox::EditWindowProc(HWND window, UINT msg, WPARAM w
     if (!previous) return DefWindowProcA(window, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropA(window, kComboProp);
-        RemovePropA(window, kEditProcProp);
+        // The properties go with the window, once its own procedure is done.
+        TWindowProperty comboProp(window, kComboProp), procProp(window, kEditProcProp);
         return CallWindowProcA(previous, window, msg, wParam, lParam);
     }
     if (combo) {

@@ -49,7 +49,7 @@ TTimer::~TTimer() = default;
 
 void TTimer::BeforeDestruction() {
     if (window_) {
-        KillTimer(window_.Get(), kTimerId);
+        timer_.Reset();
         SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, 0);
         window_.Reset();
     }
@@ -71,8 +71,8 @@ void TTimer::SetInterval(int32_t value) {
 
 void TTimer::UpdateTimer() {
     if (!window_) return;
-    KillTimer(window_.Get(), kTimerId);
-    if (enabled_ && interval_ > 0 && !SetTimer(window_.Get(), kTimerId, static_cast<UINT>(interval_), nullptr))
+    timer_.Reset();
+    if (enabled_ && interval_ > 0 && !timer_.Start(window_.Get(), kTimerId, static_cast<UINT>(interval_)))
         throw EOSError("No more timers available");
 }
 

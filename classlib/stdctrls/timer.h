@@ -31,4 +31,5 @@ private:
     bool enabled_ = true;
     int32_t interval_ = 1000;
     TOwnedWindow window_;
+    TTimerHandle timer_;  // on the window, which it goes before
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/gui_testing.h"
 
 namespace {
@@ -17,9 +18,9 @@ void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) {
 // still ran would have ticked meanwhile.
 void PumpForReferenceTicks(UINT interval, int count) {
     referenceTicks = 0;
-    UINT_PTR reference = SetTimer(nullptr, 0, interval, CountReferenceTick);
+    TTimerHandle reference;
+    reference.Start(nullptr, 0, interval, CountReferenceTick);
     EXPECT_TRUE(PumpUntil([count] { return referenceTicks >= count; }));
-    KillTimer(nullptr, reference);
 }
 
 // Waits, without handling it, until a timer tick of this thread is due.

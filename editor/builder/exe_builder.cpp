@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "classlib/core/fileutils.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/platform/interaction.h"
 #include "classlib/core/paths.h"
 #include "classlib/core/strutils.h"

@@ -15,7 +15,7 @@
 #include "classlib/core/exceptions.h"
 #include "classlib/core/fileutils.h"
 #include "classlib/core/io_result.h"
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/core/paths.h"
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classlib/core/kernel_handle.h"
+#include "classlib/owners/kernel_handle.h"
 #include "classlib/gui/win32.h"
 #include "classlib/testing/gui_testing.h"
 

@@ -1345,18 +1345,19 @@ TEST_F(EditorTest, TheEntryDialogOffersOkOnlyWithACaption) {
 struct TPreviewCtrlTab {
     static inline std::vector<std::string> seen;  // the tab shown and its tree's first node
     static inline int ticks = 0;
+    static inline TTimerHandle timer;  // runs Tick, which stops it
 
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         HWND player = PlayForm->Handle();
         if (++ticks > 1000) {  // never ready: the test fails instead of waiting for ever
-            KillTimer(nullptr, id);
+            timer.Reset();
             PlayForm->SetModalResult(mrCancel);
             return;
         }
         if (!PlayForm->Showing() || !IsWindowVisible(player)) return;
         SetForegroundWindow(player);
         if (GetForegroundWindow() != player || GetFocus() != PlayForm->TreeView1->Handle()) return;
-        KillTimer(nullptr, id);
+        timer.Reset();
         DrainMessages();
         auto look = [] {
             TTreeNode* first = PlayForm->TreeView1->Items()->GetFirstNode();
@@ -1411,7 +1412,7 @@ TEST_F(EditorTest, CtrlTabTurnsTheMainWindowsPagesAndThePreviewsTabs) {
     // The preview, in its modal loop.
     TPreviewCtrlTab::seen.clear();
     TPreviewCtrlTab::ticks = 0;
-    SetTimer(nullptr, 0, 10, &TPreviewCtrlTab::Tick);
+    TPreviewCtrlTab::timer.Start(nullptr, 0, 10, &TPreviewCtrlTab::Tick);
     MainForm->PreViewBtnClick(nullptr);
     EXPECT_EQ(TPreviewCtrlTab::seen, (std::vector<std::string>{"1 Second", "0 First", "1 Second", "0 First"}));
 }
