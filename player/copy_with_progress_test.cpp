@@ -15,8 +15,11 @@
 #include "classlib/gui/forms.h"
 #include "classlib/testing/gui_testing.h"
 #include "classlib/gui/scoped_win32.h"
+#include "test_support/file_contents.h"
 
 namespace {
+
+using test_support::ReadFileText;
 
 class TRecorder : public TCopyProgress {
 public:
@@ -25,11 +28,6 @@ public:
     std::vector<int> percents;
     HWND window = nullptr;
 };
-
-std::string ReadAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CopyWithProgress, CopiesBlockwiseWithPercentagesAndFileTimes) {
     std::string data;
@@ -43,7 +41,7 @@ TEST(CopyWithProgress, CopiesBlockwiseWithPercentagesAndFileTimes) {
     TScriptedInteraction seam;
     TRecorder progress;
     ASSERT_TRUE(CopyFileWithProgress("copy_source.bin", "copy_target.bin", progress));
-    EXPECT_EQ(ReadAll("copy_target.bin"), data);
+    EXPECT_EQ(ReadFileText("copy_target.bin"), data);
     EXPECT_EQ(progress.percents, (std::vector<int>{40, 81, 100, 100, 0}));
     EXPECT_TRUE(seam.Boxes.empty());
     FILETIME written{};
@@ -73,7 +71,7 @@ TEST(CopyWithProgress, FailuresAreReportedAndNothingIsDestroyed) {
     TScriptedInteraction seam;
     TRecorder progress;
     EXPECT_FALSE(CopyFileWithProgress("copy_self.bin", ".\\COPY_SELF.BIN", progress));
-    EXPECT_EQ(ReadAll("copy_self.bin"), "precious");
+    EXPECT_EQ(ReadFileText("copy_self.bin"), "precious");
     EXPECT_FALSE(CopyFileWithProgress("copy_self.bin", "no-such-folder\\copy.bin", progress));
     EXPECT_FALSE(CopyFileWithProgress("no-such-source.bin", "copy_new.bin", progress));
     EXPECT_FALSE(FileExists("copy_new.bin"));
@@ -101,7 +99,7 @@ TEST(CopyWithProgress, ADestinationMarkedReadOnlyIsRefusedAndKept) {
     TScriptedInteraction seam;
     TRecorder progress;
     EXPECT_FALSE(CopyFileWithProgress("copy_fresh.bin", "copy_kept.bin", progress));
-    EXPECT_EQ(ReadAll("copy_kept.bin"), "kept");
+    EXPECT_EQ(ReadFileText("copy_kept.bin"), "kept");
     EXPECT_NE(GetFileAttributesA("copy_kept.bin") & FILE_ATTRIBUTE_READONLY, 0u) << "still marked read-only";
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not copy file!");
@@ -125,7 +123,7 @@ TEST(CopyWithProgress, AWriteCutShortAtTheEndOfTheMediumIsAFailure) {
     }
     // Nothing that could pass for a copy is left; what was there stays.
     EXPECT_FALSE(FileExists("copy_cut.bin"));
-    EXPECT_EQ(ReadAll("copy_older.bin"), "an older copy");
+    EXPECT_EQ(ReadFileText("copy_older.bin"), "an older copy");
     ASSERT_EQ(seam.Boxes.size(), 2u);
     for (const auto& box : seam.Boxes) {
         EXPECT_EQ(box.Text, "Could not copy file!");
@@ -135,7 +133,7 @@ TEST(CopyWithProgress, AWriteCutShortAtTheEndOfTheMediumIsAFailure) {
 
     // With room, the copy takes the older one's place.
     EXPECT_TRUE(CopyFileWithProgress("copy_long.bin", "copy_older.bin", progress));
-    EXPECT_EQ(ReadAll("copy_older.bin"), data);
+    EXPECT_EQ(ReadFileText("copy_older.bin"), data);
     EXPECT_EQ(seam.Boxes.size(), 2u);
     WIN32_FIND_DATAA found;
     TFileSearch search(FindFirstFileA("~qb*.tmp", &found));
@@ -153,7 +151,7 @@ TEST(CopyWithProgress, ACopyMakesTheMissingFoldersAndTakesThemAwayWhenItFails) {
     TScriptedInteraction seam;
     TRecorder progress;
     EXPECT_TRUE(CopyFileMakingFolders("copy_folders\\source.bin", "copy_folders\\made\\deep\\copy.bin", progress));
-    EXPECT_EQ(ReadAll("copy_folders\\made\\deep\\copy.bin"), "content");
+    EXPECT_EQ(ReadFileText("copy_folders\\made\\deep\\copy.bin"), "content");
 
     // The last folder cannot have such a name: the one before it was made.
     EXPECT_FALSE(CopyFileMakingFolders("copy_folders\\source.bin", "copy_folders\\there\\new\\bad|name\\copy.bin",

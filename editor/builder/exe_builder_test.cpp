@@ -17,20 +17,14 @@
 #include "classlib/testing/gui_testing.h"
 #include "classlib/gui/scoped_win32.h"
 #include "editor/exe_image/pe_test_images.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
+using test_support::ReadFileBytes;
+using test_support::WriteFileBytes;
+
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void PutSignature(Bytes& image, size_t at) {
     std::memcpy(image.data() + at, "ZEBRIQUT", 8);
@@ -126,13 +120,13 @@ TEST_F(ExeBuilder, PatchesEverySignatureOfTheFirstBlockThatHoldsOne) {
     PutSignature(image, 2048 - 15);  // straddles the first block's end: not found there
     PutHeaders(image);
     const BuildFiles files = Files();
-    WriteBytes(files.Template, Template(image));
+    WriteFileBytes(files.Template, Template(image));
     Bytes document = {0, 1, 2, 99, 250};
-    WriteBytes(files.Document, document);
+    WriteFileBytes(files.Document, document);
 
     TScriptedInteraction seam;
     ASSERT_TRUE(CreateExeFromTemplate(files.Template, files.Document, files.Target));
-    Bytes out = ReadBytes(files.Target);
+    Bytes out = ReadFileBytes(files.Target);
     ASSERT_EQ(out.size(), image.size() + document.size());
     EXPECT_EQ(out[10], 0x00);
     EXPECT_EQ(out[11], 0xFF);
@@ -167,8 +161,8 @@ TEST_F(ExeBuilder, FindsASignatureUpToTwentyBytesBeforeTheBlocksEnd) {
 
 TEST_F(ExeBuilder, ReportsATemplateWithoutSignatureAsCorrupted) {
     const BuildFiles files = Files();
-    WriteBytes(files.Template, Template(Bytes(3000, 0x41)));
-    WriteBytes(files.Document, {1, 2, 3});
+    WriteFileBytes(files.Template, Template(Bytes(3000, 0x41)));
+    WriteFileBytes(files.Document, {1, 2, 3});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Target));
     ASSERT_EQ(seam.Boxes.size(), 2u);
@@ -200,7 +194,7 @@ TEST_F(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
     };
     const BuildFiles files = Files();
     const Bytes document = {0, 1, 2, 99};
-    WriteBytes(files.Document, document);
+    WriteFileBytes(files.Document, document);
     for (uint16_t magic : {uint16_t(0x10B), uint16_t(0x20B)}) {
         for (const TCase& c : cases) {
             const std::string what = std::string(c.Name) + (magic == 0x20B ? " (64-bit)" : " (32-bit)");
@@ -214,20 +208,20 @@ TEST_F(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
             }
             std::copy(headers.begin(), headers.begin() + 0x400 + (c.PeOffsetAt - 0x80), image.begin());
             PutSignature(image, c.MarkerAt);
-            WriteBytes(files.Template, Template(image));
+            WriteFileBytes(files.Template, Template(image));
             const Bytes old = {'o', 'l', 'd'};
-            WriteBytes(files.Target, old);
+            WriteFileBytes(files.Target, old);
             TScriptedInteraction seam;
             EXPECT_EQ(CreateExeFromTemplate(files.Template, files.Document, files.Target), c.Builds) << what;
             ASSERT_EQ(seam.Boxes.size(), c.Builds ? 1u : 2u) << what;
             if (c.Builds) {
-                const Bytes built = ReadBytes(files.Target);
+                const Bytes built = ReadFileBytes(files.Target);
                 ASSERT_EQ(built.size(), c.FileSize + document.size()) << what;
                 EXPECT_EQ(IntAt(built, c.MarkerAt), int32_t(c.FileSize)) << what;
             } else {
                 EXPECT_EQ(seam.Boxes[0].Text, "File Playstub.dat is corrupted!") << what;
                 EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!") << what;
-                EXPECT_EQ(ReadBytes(files.Target), old) << what;
+                EXPECT_EQ(ReadFileBytes(files.Target), old) << what;
             }
             EXPECT_EQ(SideFiles(), 0) << what;
         }
@@ -236,7 +230,7 @@ TEST_F(ExeBuilder, BuildsOnlyFromATemplateThatHoldsItsWholeImage) {
 
 // The template shipped beside the test programs, as the editor reads it.
 Bytes ShippedTemplate() {
-    return ReadBytes(IncludeTrailingBackslash(ExtractFilePath(ParamStr(0))) + "Playstub.dat");
+    return ReadFileBytes(IncludeTrailingBackslash(ExtractFilePath(ParamStr(0))) + "Playstub.dat");
 }
 
 // Where the signature stands in a template (stored plus one).
@@ -261,12 +255,12 @@ TEST_F(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
                 {"only its headers", 1024},
                 {"empty", 0}};
     const BuildFiles files = Files();
-    WriteBytes(files.Document, {0, 1, 2, 99});
+    WriteFileBytes(files.Document, {0, 1, 2, 99});
     const Bytes old = {'o', 'l', 'd', ' ', 'm', 'e', 'n', 'u'};
     for (const auto& cut : cuts) {
-        WriteBytes(files.Template, Bytes(shipped.begin(), shipped.begin() + static_cast<ptrdiff_t>(cut.Size)));
+        WriteFileBytes(files.Template, Bytes(shipped.begin(), shipped.begin() + static_cast<ptrdiff_t>(cut.Size)));
         for (bool existing : {true, false}) {
-            if (existing) WriteBytes(files.Target, old);
+            if (existing) WriteFileBytes(files.Target, old);
             else std::remove(files.Target.c_str());
             TScriptedInteraction seam;
             EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Target)) << cut.Name;
@@ -275,7 +269,7 @@ TEST_F(ExeBuilder, ACutTemplateIsRefusedAndTheOldExecutableKept) {
             EXPECT_FALSE(seam.Boxes[0].HasCaption);
             EXPECT_EQ(seam.Boxes[0].Flags, unsigned(MB_TASKMODAL | MB_ICONINFORMATION));
             EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!") << cut.Name;
-            if (existing) EXPECT_EQ(ReadBytes(files.Target), old) << cut.Name;
+            if (existing) EXPECT_EQ(ReadFileBytes(files.Target), old) << cut.Name;
             else EXPECT_FALSE(FileExists(files.Target)) << cut.Name;
             EXPECT_EQ(SideFiles(), 0) << cut.Name;
         }
@@ -289,14 +283,14 @@ TEST_F(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
     const size_t marker = StoredSignatureAt(shipped);
     ASSERT_NE(marker, std::string::npos);
     const BuildFiles files = Files();
-    WriteBytes(files.Template, shipped);
+    WriteFileBytes(files.Template, shipped);
     const Bytes document = {0, 1, 2, 99, 0};
-    WriteBytes(files.Document, document);
+    WriteFileBytes(files.Document, document);
     TScriptedInteraction seam;
     ASSERT_TRUE(CreateExeFromTemplate(files.Template, files.Document, files.Target));
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "The exe file could be successfully created.");
-    const Bytes built = ReadBytes(files.Target);
+    const Bytes built = ReadFileBytes(files.Target);
     ASSERT_EQ(built.size(), shipped.size() + document.size());
     EXPECT_EQ(IntAt(built, marker), static_cast<int32_t>(shipped.size()));
     EXPECT_EQ(Bytes(built.begin() + static_cast<ptrdiff_t>(shipped.size()), built.end()), document);
@@ -306,7 +300,7 @@ TEST_F(ExeBuilder, TheShippedTemplateBuildsAWholeMenu) {
 
 TEST_F(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     const BuildFiles files = Files();
-    WriteBytes(files.Document, {1});
+    WriteFileBytes(files.Document, {1});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(In("no-such-template.dat"), files.Document, files.Target));
     ASSERT_EQ(seam.Boxes.size(), 2u);
@@ -315,26 +309,26 @@ TEST_F(ExeBuilder, MissingTemplateOrDocumentFailWithTheirBoxes) {
     EXPECT_FALSE(FileExists(files.Target));
 
     // An executable already there stays as it was.
-    WriteBytes(files.Template, Template(ProgramImage()));
-    WriteBytes(files.Target, {'o', 'l', 'd'});
+    WriteFileBytes(files.Template, Template(ProgramImage()));
+    WriteFileBytes(files.Target, {'o', 'l', 'd'});
     seam.Boxes.clear();
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, In("no-such-document.qbx"), files.Target));
     ASSERT_EQ(seam.Boxes.size(), 2u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not open QBX file!");
     EXPECT_EQ(seam.Boxes[1].Text, "Could not create file!");
-    EXPECT_EQ(ReadBytes(files.Target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadFileBytes(files.Target), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(SideFiles(), 0);
 }
 
 TEST_F(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
     Bytes image = ProgramImage(40000);
     const BuildFiles files = Files();
-    WriteBytes(files.Template, Template(image));
-    WriteBytes(files.Document, Bytes(500, 7));
+    WriteFileBytes(files.Template, Template(image));
+    WriteFileBytes(files.Document, Bytes(500, 7));
     const Bytes old = {'o', 'l', 'd'};
     void* owner = reinterpret_cast<void*>(static_cast<intptr_t>(0x1234));
     for (size_t limit : {size_t(33 * 1024), image.size() + 200}) {  // cut in the template, in the document
-        WriteBytes(files.Target, old);
+        WriteFileBytes(files.Target, old);
         TScriptedInteraction seam;
         {
             FileBackend::TFileSizeLimitForTesting medium(static_cast<int64_t>(limit));
@@ -345,15 +339,15 @@ TEST_F(ExeBuilder, AWriteCutShortAtTheEndOfTheMediumFailsTheBuild) {
         EXPECT_FALSE(seam.Boxes[0].HasCaption);
         EXPECT_EQ(seam.Boxes[0].Flags, unsigned(MB_TASKMODAL | MB_ICONINFORMATION));
         EXPECT_EQ(seam.Boxes[0].Owner, owner);
-        EXPECT_EQ(ReadBytes(files.Target), old) << limit;
+        EXPECT_EQ(ReadFileBytes(files.Target), old) << limit;
         EXPECT_EQ(SideFiles(), 0);
     }
 }
 
 TEST_F(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
     const BuildFiles files = Files();
-    WriteBytes(files.Template, Template(ProgramImage()));
-    WriteBytes(files.Document, {1});
+    WriteFileBytes(files.Template, Template(ProgramImage()));
+    WriteFileBytes(files.Document, {1});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, In("no-such-folder\\menu.exe")));
     ASSERT_EQ(seam.Boxes.size(), 1u);
@@ -364,16 +358,16 @@ TEST_F(ExeBuilder, AFolderThatTakesNoFileFailsWithOneBox) {
 // build write the file anyway: the mark alone must keep it.
 TEST_F(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
     const BuildFiles files = Files();
-    WriteBytes(files.Template, Template(ProgramImage()));
-    WriteBytes(files.Document, {7, 7});
+    WriteFileBytes(files.Template, Template(ProgramImage()));
+    WriteFileBytes(files.Document, {7, 7});
     const Bytes old = {'o', 'l', 'd'};
-    WriteBytes(files.Target, old);
+    WriteFileBytes(files.Target, old);
     ASSERT_TRUE(SetFileAttributesA(files.Target.c_str(), FILE_ATTRIBUTE_READONLY));
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Target));
     const DWORD attributes = GetFileAttributesA(files.Target.c_str());
     SetFileAttributesA(files.Target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ReadBytes(files.Target), old);
+    EXPECT_EQ(ReadFileBytes(files.Target), old);
     EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u) << "still marked read-only";
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not create file!");
@@ -384,8 +378,8 @@ TEST_F(ExeBuilder, ATargetMarkedReadOnlyIsRefusedAndKept) {
 TEST_F(ExeBuilder, RefusesToWriteOverItsOwnSources) {
     const BuildFiles files = Files();
     Bytes stored = Template(ProgramImage());
-    WriteBytes(files.Template, stored);
-    WriteBytes(files.Document, {7, 7});
+    WriteFileBytes(files.Template, stored);
+    WriteFileBytes(files.Document, {7, 7});
     TScriptedInteraction seam;
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, files.Template));
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, In(".\\build_doc.qbx")));
@@ -393,8 +387,8 @@ TEST_F(ExeBuilder, RefusesToWriteOverItsOwnSources) {
     const std::string link = In("build_link.exe");
     ASSERT_TRUE(CreateHardLinkA(link.c_str(), files.Document.c_str(), nullptr));
     EXPECT_FALSE(CreateExeFromTemplate(files.Template, files.Document, link));
-    EXPECT_EQ(ReadBytes(files.Template), stored);
-    EXPECT_EQ(ReadBytes(files.Document), (Bytes{7, 7}));
+    EXPECT_EQ(ReadFileBytes(files.Template), stored);
+    EXPECT_EQ(ReadFileBytes(files.Document), (Bytes{7, 7}));
     ASSERT_EQ(seam.Boxes.size(), 3u);
     for (const auto& box : seam.Boxes) EXPECT_EQ(box.Text, "Could not create file!");
 }
@@ -402,8 +396,8 @@ TEST_F(ExeBuilder, RefusesToWriteOverItsOwnSources) {
 TEST_F(ExeBuilder, TemporaryDocumentTakesTheFirstFreeNumber) {
     ASSERT_FALSE(TemporaryFolder().empty());
     EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf0.qbx"));
-    WriteBytes(In("tf0.qbx"), {0});
-    WriteBytes(In("tf1.qbx"), {0});
+    WriteFileBytes(In("tf0.qbx"), {0});
+    WriteFileBytes(In("tf1.qbx"), {0});
     EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf2.qbx"));
     std::remove(In("tf0.qbx").c_str());
     EXPECT_EQ(FreeTemporaryDocument(Folder()), In("tf0.qbx")) << "the first free number, not the next one";
@@ -411,25 +405,25 @@ TEST_F(ExeBuilder, TemporaryDocumentTakesTheFirstFreeNumber) {
 
 TEST_F(ExeBuilder, AutorunFileHasTwoLinesWithCrLf) {
     ASSERT_TRUE(WriteAutorunFile(Folder(), "menu.exe"));
-    Bytes content = ReadBytes(In("autorun.inf"));
+    Bytes content = ReadFileBytes(In("autorun.inf"));
     EXPECT_EQ(std::string(content.begin(), content.end()), "[autorun]\r\nopen=menu.exe\r\n");
     EXPECT_FALSE(WriteAutorunFile(In("no-such-folder\\"), "menu.exe"));
 
     // A name with blanks is quoted, or it would be read up to its first one.
     ASSERT_TRUE(WriteAutorunFile(Folder(), "Start Men\xFC.exe"));
-    content = ReadBytes(In("autorun.inf"));
+    content = ReadFileBytes(In("autorun.inf"));
     EXPECT_EQ(std::string(content.begin(), content.end()), "[autorun]\r\nopen=\"Start Men\xFC.exe\"\r\n");
 }
 
 TEST_F(ExeBuilder, AFailedAutorunFileLeavesTheOldOneAsItWas) {
     const Bytes old = {'[', 'a', 'u', 't', 'o', 'r', 'u', 'n', ']', '\r', '\n', 'o', 'l', 'd'};
     for (int64_t limit : {0, 5, 12, 20}) {  // the medium ends in the first line, in the second, at its end
-        WriteBytes(In("autorun.inf"), old);
+        WriteFileBytes(In("autorun.inf"), old);
         {
             FileBackend::TFileSizeLimitForTesting medium(limit);
             EXPECT_FALSE(WriteAutorunFile(Folder(), "menu.exe")) << limit;
         }
-        EXPECT_EQ(ReadBytes(In("autorun.inf")), old) << limit;
+        EXPECT_EQ(ReadFileBytes(In("autorun.inf")), old) << limit;
         EXPECT_EQ(SideFiles(), 0) << limit;
     }
 }

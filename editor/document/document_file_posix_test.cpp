@@ -16,15 +16,13 @@
 #include "classlib/core/io_result.h"
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::ReadFileBytes;
 
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using Bytes = std::vector<uint8_t>;
 
 // While it lives, no file of this process grows beyond `bytes`: a write
 // across the limit comes back short, the next one fails, as on a full disk.
@@ -79,12 +77,12 @@ TEST(MenuDocument, AFullDiskAtAnyByteKeepsTheOldDocumentByteForByte) {
     TTestHolder old;
     old.AddEntry(old.AddCategory(old.Root(), "Old"), "Kept", "the old text", "old.exe", "");
     ASSERT_TRUE(WriteMenuDocument(old, file));
-    const Bytes before = ReadBytes(file);
+    const Bytes before = ReadFileBytes(file);
 
     TTestHolder h;
     BuildSample(h);
     ASSERT_TRUE(WriteMenuDocument(h, folder + "/measure.qbx"));
-    const Bytes wanted = ReadBytes(folder + "/measure.qbx");
+    const Bytes wanted = ReadFileBytes(folder + "/measure.qbx");
     std::filesystem::remove(folder + "/measure.qbx");
     ASSERT_GT(wanted.size(), before.size());
 
@@ -92,7 +90,7 @@ TEST(MenuDocument, AFullDiskAtAnyByteKeepsTheOldDocumentByteForByte) {
         TSaveOutcome outcome = SaveWithDiskFullAt(h, file, at);
         EXPECT_TRUE(outcome.Raised) << "full at byte " << at;
         EXPECT_FALSE(outcome.Returned.has_value()) << "full at byte " << at;
-        ASSERT_EQ(ReadBytes(file), before) << "full at byte " << at;
+        ASSERT_EQ(ReadFileBytes(file), before) << "full at byte " << at;
         ASSERT_EQ(FolderContents(folder), std::vector<std::string>{"doc.qbx"}) << "full at byte " << at;
         EXPECT_EQ(IOResult(), 0) << "full at byte " << at;
     }
@@ -100,7 +98,7 @@ TEST(MenuDocument, AFullDiskAtAnyByteKeepsTheOldDocumentByteForByte) {
     TSaveOutcome outcome = SaveWithDiskFullAt(h, file, wanted.size());
     EXPECT_FALSE(outcome.Raised);
     EXPECT_EQ(outcome.Returned, std::optional<bool>(true));
-    EXPECT_EQ(ReadBytes(file), wanted);
+    EXPECT_EQ(ReadFileBytes(file), wanted);
     EXPECT_EQ(FolderContents(folder), std::vector<std::string>{"doc.qbx"});
     std::filesystem::remove_all(folder);
 }

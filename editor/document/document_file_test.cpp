@@ -18,23 +18,17 @@
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"
 #include "editor/document/test_holder_test.h"
+#include "test_support/file_contents.h"
 
 namespace {
+
+using test_support::ReadFileBytes;
+using test_support::WriteFileBytes;
 
 using Bytes = std::vector<uint8_t>;
 
 std::string TempName(const char* name) {
     return std::string(name) + ".qbx";
-}
-
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void Append(Bytes& b, std::initializer_list<int> values) {
@@ -95,7 +89,7 @@ TEST(MenuDocument, FreshDocumentGoldenBytes) {
     TTestHolder h;
     std::string file = TempName("fresh");
     ASSERT_TRUE(WriteMenuDocument(h, file));
-    EXPECT_EQ(ReadBytes(file), FreshTail());
+    EXPECT_EQ(ReadFileBytes(file), FreshTail());
     std::remove(file.c_str());
 }
 
@@ -104,7 +98,7 @@ TEST(MenuDocument, TreeWalkWritesRecordsAndTrailingClimbs) {
     BuildSample(h);
     std::string file = TempName("sample");
     ASSERT_TRUE(WriteMenuDocument(h, file));
-    Bytes bytes = ReadBytes(file);
+    Bytes bytes = ReadFileBytes(file);
     EXPECT_EQ(Tags(bytes), (std::vector<int>{0, 0, 1, 1, 0, 2, 2, 1, 0, 2, 2, 99}));
 
     Bytes head;
@@ -141,7 +135,7 @@ TEST(MenuDocument, ReadThenWriteGivesTheSameBytes) {
     TTestHolder copy;
     ASSERT_TRUE(ReadMenuDocument(copy, first));
     ASSERT_TRUE(WriteMenuDocument(copy, second));
-    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+    EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(second));
     EXPECT_EQ(copy.MenuTree().Selected()->Text(), "This is a caption");
     EXPECT_EQ(copy.MenuSettings().Caption, "Meine CD \xFC");
     EXPECT_EQ(copy.MenuSettings().WindowColor, clBtnFace);
@@ -182,13 +176,13 @@ TEST(MenuDocument, FontAtOtherDpiKeepsItsPointSize) {
         Append(b, {0});
     }
     std::string file = TempName("dpi"), out = TempName("dpiout");
-    WriteBytes(file, b);
+    WriteFileBytes(file, b);
     TTestHolder h;
     ASSERT_TRUE(ReadMenuDocument(h, file));
     EXPECT_EQ(h.CaptionFont().Height(), -24);
     EXPECT_EQ(h.CaptionFont().Size(), 18);
     ASSERT_TRUE(WriteMenuDocument(h, out));
-    Bytes written = ReadBytes(out);
+    Bytes written = ReadFileBytes(out);
     // The first font record now says 96 dpi and 18 pt.
     size_t font = 1 + 4 + 1 + 12 + 7;
     EXPECT_EQ(written[font + 12], 0x60);
@@ -202,9 +196,9 @@ TEST(MenuDocument, UnknownTagsAreSkippedAndClimbsAboveTheRootIgnored) {
     BuildSample(source);
     std::string file = TempName("tags");
     ASSERT_TRUE(WriteMenuDocument(source, file));
-    Bytes b = ReadBytes(file);
+    Bytes b = ReadFileBytes(file);
     b.insert(b.begin(), {7, 2, 2});  // unknown tag, then climbs at the root
-    WriteBytes(file, b);
+    WriteFileBytes(file, b);
     TTestHolder h;
     ASSERT_TRUE(ReadMenuDocument(h, file));
     EXPECT_EQ(h.MenuTree().Count(), source.MenuTree().Count());
@@ -217,7 +211,7 @@ TEST(MenuDocument, EveryTruncationFailsCleanlyAndKeepsTheDocument) {
     BuildSample(source);
     std::string file = TempName("trunc");
     ASSERT_TRUE(WriteMenuDocument(source, file));
-    Bytes full = ReadBytes(file);
+    Bytes full = ReadFileBytes(file);
 
     TTestHolder h;
     h.AddEntry(h.AddCategory(h.Root(), "Keep"), "Kept", "body", "file", "pic");
@@ -225,7 +219,7 @@ TEST(MenuDocument, EveryTruncationFailsCleanlyAndKeepsTheDocument) {
     settings.Caption = "Before";
     h.SetMenuSettings(settings);
     for (size_t n = 0; n < full.size(); ++n) {
-        WriteBytes(file, Bytes(full.begin(), full.begin() + static_cast<long>(n)));
+        WriteFileBytes(file, Bytes(full.begin(), full.begin() + static_cast<long>(n)));
         try {
             ReadMenuDocument(h, file);
             ADD_FAILURE() << "truncated at " << n << " was read";
@@ -246,7 +240,7 @@ TEST(MenuDocument, EveryTruncationFailsCleanlyAndKeepsTheDocument) {
 TEST(MenuDocument, DamagedDocumentsAreRejected) {
     auto expectRejected = [](const Bytes& b, const char* what) {
         std::string file = TempName("damaged");
-        WriteBytes(file, b);
+        WriteFileBytes(file, b);
         TTestHolder h;
         EXPECT_THROW(ReadMenuDocument(h, file), EInOutError) << what;
         EXPECT_EQ(h.MenuTree().Count(), 1) << what;
@@ -324,11 +318,11 @@ TEST(MenuDocument, ReadsFromAnOffsetAndRejectsOffsetsOutsideTheFile) {
     ASSERT_TRUE(WriteMenuDocument(source, doc));
     Bytes image(3000, 0x4D);
     image[0] = 99;  // parsed from byte 0, the image would end the tree at once
-    Bytes document = ReadBytes(doc);
+    Bytes document = ReadFileBytes(doc);
     Bytes combined = document;
     combined.insert(combined.begin(), image.begin(), image.end());
     combined.insert(combined.end(), {'S', 'I', 'G', 1, 2, 3});  // trailing bytes are never read
-    WriteBytes(exe, combined);
+    WriteFileBytes(exe, combined);
 
     TTestHolder h;
     ASSERT_TRUE(ReadMenuDocument(h, exe, 3000));
@@ -347,7 +341,7 @@ TEST(MenuDocument, RelativePathsChangeOnlyTheLinkedPaths) {
     std::string plain = TempName("plain"), relative = TempName("relative");
     ASSERT_TRUE(WriteMenuDocument(h, plain));
     ASSERT_TRUE(WriteMenuDocument(h, relative, "C:\\CD\\menu.exe"));
-    Bytes a = ReadBytes(plain), b = ReadBytes(relative);
+    Bytes a = ReadFileBytes(plain), b = ReadFileBytes(relative);
     std::string sa(a.begin(), a.end()), sb(b.begin(), b.end());
     EXPECT_NE(sa.find("C:\\CD\\docs\\deep.txt"), std::string::npos);
     EXPECT_EQ(sb.find("C:\\CD\\docs\\deep.txt"), std::string::npos);
@@ -368,7 +362,7 @@ TEST(MenuDocument, APendingResultFromElsewhereSpoilsNeitherSaveNorOpen) {
     ASSERT_TRUE(WriteMenuDocument(h, file));
     InOutRes = 5;  // left by some earlier, unchecked file operation
     EXPECT_TRUE(WriteMenuDocument(h, file));
-    EXPECT_EQ(ReadBytes(file), FreshTail());
+    EXPECT_EQ(ReadFileBytes(file), FreshTail());
     EXPECT_EQ(IOResult(), 0);
     EXPECT_EQ(FolderContents(folder.Name()), std::vector<std::string>{"doc.qbx"});
 
@@ -386,12 +380,12 @@ TEST(MenuDocument, SavingOverADocumentReplacesItWholeAndLeavesNothingBeside) {
     TTestHolder sample;
     BuildSample(sample);
     ASSERT_TRUE(WriteMenuDocument(sample, file));
-    Bytes long_document = ReadBytes(file);
+    Bytes long_document = ReadFileBytes(file);
     TTestHolder fresh;
     ASSERT_TRUE(WriteMenuDocument(fresh, file));
-    EXPECT_EQ(ReadBytes(file), FreshTail());  // no rest of the longer one
+    EXPECT_EQ(ReadFileBytes(file), FreshTail());  // no rest of the longer one
     ASSERT_TRUE(WriteMenuDocument(sample, file));
-    EXPECT_EQ(ReadBytes(file), long_document);
+    EXPECT_EQ(ReadFileBytes(file), long_document);
     EXPECT_EQ(FolderContents(folder.Name()), std::vector<std::string>{"doc.qbx"});
 }
 
@@ -432,21 +426,21 @@ Bytes DocumentWithFonts(int pitch, int style, const std::string& name = "Arial")
 TEST(FontRecord, UnknownPitchesReadAsTheDefaultPitch) {
     std::string file = TempName("pitch"), out = TempName("pitchout");
     for (int pitch : {3, 7, 0x80, 0xFF}) {
-        WriteBytes(file, DocumentWithFonts(pitch, 0));
+        WriteFileBytes(file, DocumentWithFonts(pitch, 0));
         TTestHolder h;
         ASSERT_TRUE(ReadMenuDocument(h, file));
         EXPECT_EQ(h.CaptionFont().Pitch(), fpDefault) << pitch;
         EXPECT_EQ(h.MainTextFont().Pitch(), fpDefault) << pitch;
         ASSERT_TRUE(WriteMenuDocument(h, out));
-        EXPECT_EQ(ReadBytes(out), DocumentWithFonts(0, 0)) << pitch;
+        EXPECT_EQ(ReadFileBytes(out), DocumentWithFonts(0, 0)) << pitch;
     }
     for (int pitch : {fpVariable, fpFixed}) {  // known pitches stay
-        WriteBytes(file, DocumentWithFonts(pitch, 0));
+        WriteFileBytes(file, DocumentWithFonts(pitch, 0));
         TTestHolder h;
         ASSERT_TRUE(ReadMenuDocument(h, file));
         EXPECT_EQ(h.CaptionFont().Pitch(), pitch);
         ASSERT_TRUE(WriteMenuDocument(h, out));
-        EXPECT_EQ(ReadBytes(out), DocumentWithFonts(pitch, 0));
+        EXPECT_EQ(ReadFileBytes(out), DocumentWithFonts(pitch, 0));
     }
     std::remove(file.c_str());
     std::remove(out.c_str());
@@ -455,12 +449,12 @@ TEST(FontRecord, UnknownPitchesReadAsTheDefaultPitch) {
 TEST(FontRecord, StyleBitsBeyondTheFourStylesAreDropped) {
     std::string file = TempName("style"), out = TempName("styleout");
     for (int style : {0xF0, 0xF5, 0xFF, 0x1A}) {
-        WriteBytes(file, DocumentWithFonts(0, style));
+        WriteFileBytes(file, DocumentWithFonts(0, style));
         TTestHolder h;
         ASSERT_TRUE(ReadMenuDocument(h, file));
         EXPECT_EQ(h.CaptionFont().Style().Bits(), static_cast<uint32_t>(style & 0x0F)) << style;
         ASSERT_TRUE(WriteMenuDocument(h, out));
-        EXPECT_EQ(ReadBytes(out), DocumentWithFonts(0, style & 0x0F)) << style;
+        EXPECT_EQ(ReadFileBytes(out), DocumentWithFonts(0, style & 0x0F)) << style;
     }
     std::remove(file.c_str());
     std::remove(out.c_str());
@@ -480,7 +474,7 @@ TEST(FontRecord, FaceNamesAreCutTo255Bytes) {
         h.SetMenuSettings(settings);
         h.CaptionFont().SetHeight(-15);
         ASSERT_TRUE(WriteMenuDocument(h, file));
-        EXPECT_EQ(ReadBytes(file), DocumentWithFonts(0, 0, longName.substr(0, 255))) << length;
+        EXPECT_EQ(ReadFileBytes(file), DocumentWithFonts(0, 0, longName.substr(0, 255))) << length;
         TTestHolder back;
         ASSERT_TRUE(ReadMenuDocument(back, file));
         EXPECT_EQ(back.CaptionFont().Name(), longName.substr(0, 255));

@@ -19,15 +19,13 @@
 #include "classlib/core/paths.h"
 #include "editor/document/sample_document_test.h"
 #include "editor/document/test_folder_test.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test_support::ReadFileBytes;
 
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using Bytes = std::vector<uint8_t>;
 
 // samples/ of the source tree; the tests run from build/<arch>/bin.
 std::string SamplesFolder() {
@@ -49,7 +47,7 @@ TEST(MenuDocument, ARefusedReplacementKeepsTheOldDocument) {
     std::string file = folder.Path("doc.qbx");
     TTestHolder old;
     ASSERT_TRUE(WriteMenuDocument(old, file));
-    Bytes before = ReadBytes(file);
+    Bytes before = ReadFileBytes(file);
     TTestHolder h;
     BuildSample(h);
 
@@ -60,12 +58,12 @@ TEST(MenuDocument, ARefusedReplacementKeepsTheOldDocument) {
     ASSERT_TRUE(holder);
     EXPECT_THROW(WriteMenuDocument(h, file), EInOutError);
     holder.Reset();
-    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(ReadFileBytes(file), before);
     EXPECT_EQ(folder.Contents(), std::vector<std::string>{"doc.qbx"});
     EXPECT_EQ(IOResult(), 0);
 
     ASSERT_TRUE(WriteMenuDocument(h, file));
-    EXPECT_NE(ReadBytes(file), before);
+    EXPECT_NE(ReadFileBytes(file), before);
     EXPECT_EQ(folder.Contents(), std::vector<std::string>{"doc.qbx"});
 }
 
@@ -78,7 +76,7 @@ TEST(MenuDocument, TheSampleDocumentReadsAndWritesBackUnchanged) {
     EXPECT_EQ(h.MenuSettings().Caption, "Quillory sample CD");
     EXPECT_EQ(h.MenuTree().Selected()->Text(), "Text editor");
     ASSERT_TRUE(WriteMenuDocument(h, "sample_copy.qbx"));
-    EXPECT_EQ(ReadBytes("sample_copy.qbx"), ReadBytes(sample));
+    EXPECT_EQ(ReadFileBytes("sample_copy.qbx"), ReadFileBytes(sample));
     std::remove("sample_copy.qbx");
 }
 

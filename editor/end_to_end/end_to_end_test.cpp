@@ -16,16 +16,14 @@
 #include "classlib/core/paths.h"
 #include "classlib/gui/scoped_win32.h"
 #include "editor/end_to_end/remote_windows.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
+using test_support::ReadFileText;
+
 std::string Bin() {
     return IncludeTrailingBackslash(ExtractFilePath(ParamStr(0)));
-}
-
-std::string ReadAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The machine a program file is built for (its PE header's first field).
@@ -258,19 +256,19 @@ TEST_F(EndToEnd, ArrangeSaveBuildAndRunAMenu) {
     for (const char* button : {"&Execute EXE file...", "Create autorun.inf...."})
         EXPECT_TRUE(ShowsWholeCaptionOf(shot, main, ChildWithText(main, button), button));
 
-    EXPECT_EQ(ReadAll(work + "cd\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
-    std::string templateBytes = ReadAll(Bin() + "Playstub.dat");
-    std::string built = ReadAll(work + "cd\\menu.exe");
+    EXPECT_EQ(ReadFileText(work + "cd\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
+    std::string templateBytes = ReadFileText(Bin() + "Playstub.dat");
+    std::string built = ReadFileText(work + "cd\\menu.exe");
     ASSERT_GT(built.size(), templateBytes.size());
     // The editor builds menus for the machine it runs on, from its own template.
-    EXPECT_EQ(PeMachine(built), PeMachine(ReadAll(Bin() + "Quillory.exe")));
+    EXPECT_EQ(PeMachine(built), PeMachine(ReadFileText(Bin() + "Quillory.exe")));
     EXPECT_EQ(PeMachine(built), sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386);
     size_t marker = built.find("IQUT");
     ASSERT_NE(marker, std::string::npos);
     int32_t offset;
     memcpy(&offset, built.data() + marker - 4, 4);
     EXPECT_EQ(offset, static_cast<int32_t>(templateBytes.size()));
-    EXPECT_EQ(ReadAll(work + "cd\\Pixwell.dll"), ReadAll(Bin() + "Pixwell.dll"));
+    EXPECT_EQ(ReadFileText(work + "cd\\Pixwell.dll"), ReadFileText(Bin() + "Pixwell.dll"));
 
     // Closing asks first.
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -410,7 +408,7 @@ TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
     CreateDir(editorFolder);
     for (const char* file : {"Quillory.exe", "Pixwell.dll"})
         ASSERT_TRUE(CopyFileA((Bin() + file).c_str(), (editorFolder + file).c_str(), FALSE)) << file;
-    std::string stored = ReadAll(Bin() + "Playstub.dat");
+    std::string stored = ReadFileText(Bin() + "Playstub.dat");
     const size_t marker = stored.find("[FCSJRVU");  // the signature, stored plus one
     ASSERT_NE(marker, std::string::npos);
     std::ofstream(editorFolder + "Playstub.dat", std::ios::binary | std::ios::trunc) << stored.substr(0, marker + 4096);
@@ -429,7 +427,7 @@ TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "File Playstub.dat is corrupted!");
     EXPECT_EQ(AnswerBox(editor.ProcessId()), "Could not create file!");
     EXPECT_TRUE(Answers(main));
-    EXPECT_TRUE(ReadAll(work + "side\\menu.exe") == old) << "the menu there is kept as it was";
+    EXPECT_TRUE(ReadFileText(work + "side\\menu.exe") == old) << "the menu there is kept as it was";
     EXPECT_FALSE(FileExists(work + "side\\Pixwell.dll")) << "nothing is copied beside a failed build";
     WIN32_FIND_DATAA found;
     EXPECT_FALSE(TFileSearch(FindFirstFileA((work + "side\\~qb*.tmp").c_str(), &found))) << "no side file is left";
@@ -448,7 +446,7 @@ TEST_F(EndToEnd, AMenuStartedFromAnotherFolderUsesTheFilesBesideIt) {
         CreateDir(work + folder);
     for (const char* old : {"far\\menu.exe", "far\\Pixwell.dll", "copies\\launch.exe"}) DeleteFile(work + old);
     // The sample, its linked file a program that says it carries no menu.
-    std::string sample = ReadAll(Bin() + "..\\..\\..\\samples\\Sample.qbx");
+    std::string sample = ReadFileText(Bin() + "..\\..\\..\\samples\\Sample.qbx");
     const std::string linked = "files\\readme.txt", program = "files\\launch.exe";  // of one length
     ASSERT_NE(sample.find(linked), std::string::npos);
     for (size_t at = sample.find(linked); at != std::string::npos; at = sample.find(linked, at))
@@ -504,7 +502,7 @@ TEST_F(EndToEnd, AMenuStartedFromAnotherFolderUsesTheFilesBesideIt) {
     SendKeyPress(VK_RETURN);
     EXPECT_TRUE(PumpUntil([&] { return FileExists(work + "copies\\launch.exe"); }, 10000)) << "copied";
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog) && Answers(player); }));
-    EXPECT_TRUE(ReadAll(work + "copies\\launch.exe") == ReadAll(work + "far\\files\\launch.exe")) << "the same bytes";
+    EXPECT_TRUE(ReadFileText(work + "copies\\launch.exe") == ReadFileText(work + "far\\files\\launch.exe")) << "the same bytes";
 
     SetForegroundWindow(player);
     PumpUntil([&] { return GetForegroundWindow() == player; });

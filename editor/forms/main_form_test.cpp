@@ -54,13 +54,11 @@
 #include "classlib/stdctrls/extctrls.h"
 #include "classlib/stdctrls/stdctrls.h"
 #include "classlib/core/treenodes.h"
+#include "test_support/file_contents.h"
 
 namespace {
 
-std::string ReadAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::ReadFileText;
 
 // Types into an edit box as a person does, key by key: key down, the
 // character, key up.
@@ -395,7 +393,7 @@ TEST_F(EditorTest, TheTargetIsTheWholeNameAsTyped) {
     EXPECT_FALSE(FileExists("build out\\my"));
     MainForm->AutoRunBtnClick(nullptr);
     EXPECT_EQ(seam.Boxes.back().Text, "File successfully created!");
-    EXPECT_EQ(ReadAll("build out\\autorun.inf"), "[autorun]\r\nopen=\"my menu.exe\"\r\n");
+    EXPECT_EQ(ReadFileText("build out\\autorun.inf"), "[autorun]\r\nopen=\"my menu.exe\"\r\n");
 
     // A name the box's dialog put in double quotes is taken without them.
     MainForm->EXENameEdit->SetFileName("build out\\my menu.exe");
@@ -440,12 +438,12 @@ TEST_F(EditorTest, ATargetTypedWithForwardSlashesGetsEveryFileBesideIt) {
     EXPECT_EQ(FolderContents("slashes\\cds"), std::vector<std::string>{"cd2"});
     EXPECT_EQ(FolderContents("slashes\\cds\\cd2"),
               (std::vector<std::string>{"Pixwell.dll", "autorun.inf", "docs", "menu.exe"}));
-    EXPECT_EQ(ReadAll("slashes\\cds\\cd2\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
-    EXPECT_TRUE(ReadAll("slashes\\cds\\cd2\\Pixwell.dll") == ReadAll(MainForm->ProgramDir() + "Pixwell.dll"));
+    EXPECT_EQ(ReadFileText("slashes\\cds\\cd2\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
+    EXPECT_TRUE(ReadFileText("slashes\\cds\\cd2\\Pixwell.dll") == ReadFileText(MainForm->ProgramDir() + "Pixwell.dll"));
 
     // The menu carries its links relative to the folder it landed in.
     TTestHolder carried;
-    const auto templateSize = static_cast<int64_t>(ReadAll(MainForm->ProgramDir() + "Playstub.dat").size());
+    const auto templateSize = static_cast<int64_t>(ReadFileText(MainForm->ProgramDir() + "Playstub.dat").size());
     ASSERT_TRUE(ReadMenuDocument(carried, "slashes\\cds\\cd2\\menu.exe", templateSize));
     TTreeNode* category = carried.Root()->getFirstChild();
     ASSERT_NE(category, nullptr);
@@ -675,7 +673,7 @@ TEST_F(EditorTest, FilesMarkedReadOnlyAreKeptAndOtherMarksCarriedOver) {
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not create file!");
     EXPECT_EQ(seam.Boxes[0].Owner, MainForm->Handle());
-    EXPECT_EQ(ReadAll(autorun), "[autorun]\r\nopen=old.exe\r\n");
+    EXPECT_EQ(ReadFileText(autorun), "[autorun]\r\nopen=old.exe\r\n");
     EXPECT_NE(marks(autorun) & FILE_ATTRIBUTE_READONLY, 0u);
 
     // A hidden one is written anew and stays hidden.
@@ -684,21 +682,21 @@ TEST_F(EditorTest, FilesMarkedReadOnlyAreKeptAndOtherMarksCarriedOver) {
     MainForm->AutoRunBtnClick(nullptr);
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "File successfully created!");
-    EXPECT_EQ(ReadAll(autorun), "[autorun]\r\nopen=menu.exe\r\n");
+    EXPECT_EQ(ReadFileText(autorun), "[autorun]\r\nopen=menu.exe\r\n");
     EXPECT_NE(marks(autorun) & FILE_ATTRIBUTE_HIDDEN, 0u);
     MainForm->EXENameEdit->SetText("");
 
     // The document, saved under its name.
     AddCategory(Root(), "Software");
     MainForm->savefile(document);
-    const std::string saved = ReadAll(document);
+    const std::string saved = ReadFileText(document);
     ASSERT_TRUE(SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_READONLY));
     AddCategory(Root(), "More");
     seam.Boxes.clear();
     MainForm->SaveBtnClick(nullptr);
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "Could not save file \"" + document + "\"!");
-    EXPECT_EQ(ReadAll(document), saved);
+    EXPECT_EQ(ReadFileText(document), saved);
     EXPECT_NE(marks(document) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
@@ -823,7 +821,7 @@ TEST_F(EditorTest, FileNewGivesThePlayersStartFontsAtAnyPixelsPerInch) {
     EXPECT_EQ(PlayForm->FontDialog2->Font()->Height(), -15);
 
     MainForm->savefile("editor_new_fonts.qbx");
-    const TMenuDocument saved = ParseMenuDocument(ReadAll("editor_new_fonts.qbx"));
+    const TMenuDocument saved = ParseMenuDocument(ReadFileText("editor_new_fonts.qbx"));
     std::remove("editor_new_fonts.qbx");
     EXPECT_TRUE(saved.Nodes.empty());
     EXPECT_TRUE(saved.Settings == NewMenuDocument().Settings) << "window colour clBtnFace and the rest";
@@ -876,7 +874,7 @@ TEST_F(EditorTest, AFailedSaveSaysSoAndKeepsTheFileItsNameAndTitle) {
     ASSERT_TRUE(SetCurrentDir(here));
     ASSERT_EQ(MainForm->SavedFileName(), document);
     const std::string title = MainForm->Caption();
-    const std::string saved = ReadAll("save_fail\\doc.qbx");
+    const std::string saved = ReadFileText("save_fail\\doc.qbx");
     AddCategory(Root(), "More");
     auto expectReported = [&](const std::string& name, bool withReason) {
         ASSERT_EQ(seam.Boxes.size(), 1u) << name;
@@ -912,7 +910,7 @@ TEST_F(EditorTest, AFailedSaveSaysSoAndKeepsTheFileItsNameAndTitle) {
     MainForm->SaveBtnClick(nullptr);
     holder.Reset();
     expectReported(document, true);
-    EXPECT_EQ(ReadAll("save_fail\\doc.qbx"), saved);
+    EXPECT_EQ(ReadFileText("save_fail\\doc.qbx"), saved);
     std::vector<std::string> names;
     for (const auto& item : std::filesystem::directory_iterator("save_fail"))
         names.push_back(item.path().filename().string());
@@ -930,7 +928,7 @@ TEST_F(EditorTest, AFailedSaveSaysSoAndKeepsTheFileItsNameAndTitle) {
     MainForm->SaveBtnClick(nullptr);
     ASSERT_TRUE(SetCurrentDir(here));
     EXPECT_TRUE(seam.Boxes.empty());
-    EXPECT_NE(ReadAll("save_fail\\doc.qbx").find("More"), std::string::npos);
+    EXPECT_NE(ReadFileText("save_fail\\doc.qbx").find("More"), std::string::npos);
     std::filesystem::remove_all("save_fail");
 }
 
@@ -951,21 +949,21 @@ TEST_F(EditorTest, BuildingAnExecutableCleansUpAndCopiesTheLibraryOnce) {
     seam.OnBox = [&](const TScriptedInteraction::Box& box) {
         if (box.Text != "The exe file could be successfully created.") return;
         temporaryThere = FileExists(temp + "tf2.qbx");
-        carried = ReadAll(temp + "tf2.qbx");
+        carried = ReadFileText(temp + "tf2.qbx");
     };
     MainForm->MakeEXEBtnClick(nullptr);
     seam.OnBox = nullptr;
     EXPECT_TRUE(temporaryThere) << "the document was written to tf2.qbx";
-    std::string built = ReadAll("build_out\\menu.exe");
-    std::string templateBytes = ReadAll(MainForm->ProgramDir() + "Playstub.dat");
+    std::string built = ReadFileText("build_out\\menu.exe");
+    std::string templateBytes = ReadFileText(MainForm->ProgramDir() + "Playstub.dat");
     EXPECT_EQ(built.size(), templateBytes.size() + carried.size());
     EXPECT_FALSE(carried.empty());
     EXPECT_EQ(built.substr(templateBytes.size()), carried);
-    EXPECT_EQ(ReadAll(temp + "tf0.qbx"), "zero");
-    EXPECT_EQ(ReadAll(temp + "tf1.qbx"), "one");
+    EXPECT_EQ(ReadFileText(temp + "tf0.qbx"), "zero");
+    EXPECT_EQ(ReadFileText(temp + "tf1.qbx"), "one");
     EXPECT_FALSE(FileExists(temp + "tf2.qbx"));
     EXPECT_FALSE(MainForm->BuildingExe());
-    EXPECT_TRUE(ReadAll("build_out\\Pixwell.dll") == ReadAll(MainForm->ProgramDir() + "Pixwell.dll"))
+    EXPECT_TRUE(ReadFileText("build_out\\Pixwell.dll") == ReadFileText(MainForm->ProgramDir() + "Pixwell.dll"))
         << MainForm->ProgramDir();
     ASSERT_EQ(seam.Boxes.size(), 1u);
     EXPECT_EQ(seam.Boxes[0].Text, "The exe file could be successfully created.");
@@ -977,10 +975,10 @@ TEST_F(EditorTest, BuildingAnExecutableCleansUpAndCopiesTheLibraryOnce) {
     seam.BoxAnswers.push_back(IDNO);
     MainForm->MakeEXEBtnClick(nullptr);
     EXPECT_EQ(seam.Boxes.back().Text, "The exe file still exists! Would you like to overwrite the file?");
-    EXPECT_EQ(ReadAll("build_out\\menu.exe"), built);
+    EXPECT_EQ(ReadFileText("build_out\\menu.exe"), built);
     seam.BoxAnswers.push_back(IDYES);
     MainForm->MakeEXEBtnClick(nullptr);
-    EXPECT_EQ(ReadAll("build_out\\Pixwell.dll"), "mine");
+    EXPECT_EQ(ReadFileText("build_out\\Pixwell.dll"), "mine");
     std::remove((temp + "tf0.qbx").c_str());
     std::remove((temp + "tf1.qbx").c_str());
 }
@@ -1011,7 +1009,7 @@ TEST_F(EditorTest, AFailedTemporaryDocumentStopsTheBuildBeforeTheTarget) {
     EXPECT_EQ(seam.Boxes[1].Text, "Could not save the temporary QBX file!");
     EXPECT_FALSE(seam.Boxes[1].HasCaption);
     EXPECT_EQ(seam.Boxes[1].Owner, MainForm->Handle());
-    EXPECT_EQ(ReadAll("build_tmp\\menu.exe"), "precious");
+    EXPECT_EQ(ReadFileText("build_tmp\\menu.exe"), "precious");
     EXPECT_FALSE(FileExists("build_tmp\\Pixwell.dll"));
     EXPECT_FALSE(MainForm->BuildingExe());
 
@@ -1032,18 +1030,18 @@ TEST_F(EditorTest, AFailedTemporaryDocumentStopsTheBuildBeforeTheTarget) {
     EXPECT_TRUE(raised || seam.Boxes.size() > 1u) << "the failure is told";
     EXPECT_EQ(buildBoxes(), 0);
     EXPECT_FALSE(FileExists(document));
-    EXPECT_EQ(ReadAll("build_tmp\\menu.exe"), "precious");
+    EXPECT_EQ(ReadFileText("build_tmp\\menu.exe"), "precious");
     EXPECT_FALSE(FileExists("build_tmp\\Pixwell.dll"));
     EXPECT_FALSE(MainForm->BuildingExe());
 
     // The template itself as target is refused before anything is touched.
     std::string templatePath = MainForm->ProgramDir() + "Playstub.dat";
-    std::string before = ReadAll(templatePath);
+    std::string before = ReadFileText(templatePath);
     MainForm->EXENameEdit->SetText(templatePath);
     seam.Boxes.clear();
     seam.BoxAnswers.push_back(IDYES);
     MainForm->MakeEXEBtnClick(nullptr);
-    EXPECT_EQ(ReadAll(templatePath), before);
+    EXPECT_EQ(ReadFileText(templatePath), before);
     EXPECT_EQ(seam.Boxes.back().Text, "Could not create file!");
     EXPECT_EQ(seam.Boxes.back().Owner, MainForm->Handle());
     EXPECT_FALSE(MainForm->BuildingExe());
@@ -1059,7 +1057,7 @@ TEST_F(EditorTest, AFailedBuildStopsWithOneBox) {
     for (const char* file : {"build_full\\menu.exe", "build_full\\Pixwell.dll"}) std::remove(file);
     MainForm->EXENameEdit->SetText("build_full\\menu.exe");
     const int64_t limit = 33 * 1024;
-    ASSERT_GT(ReadAll(MainForm->ProgramDir() + "Playstub.dat").size(), size_t(limit));
+    ASSERT_GT(ReadFileText(MainForm->ProgramDir() + "Playstub.dat").size(), size_t(limit));
     {
         FileBackend::TFileSizeLimitForTesting medium(limit);
         MainForm->MakeEXEBtnClick(nullptr);
@@ -1100,7 +1098,7 @@ TEST_F(EditorTest, DistributionCommandsNeedANameAndReportTheirOutcome) {
     MainForm->EXENameEdit->SetText("build_out\\menu.exe");
     MainForm->AutoRunBtnClick(nullptr);
     EXPECT_EQ(seam.Boxes.back().Text, "File successfully created!");
-    EXPECT_EQ(ReadAll("build_out\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
+    EXPECT_EQ(ReadFileText("build_out\\autorun.inf"), "[autorun]\r\nopen=menu.exe\r\n");
     MainForm->EXENameEdit->SetText("no-such-folder\\menu.exe");
     MainForm->AutoRunBtnClick(nullptr);
     EXPECT_EQ(seam.Boxes.back().Text, "Could not create file!");
@@ -1319,7 +1317,7 @@ TEST_F(EditorTest, LongEntryTextsPassTheEntryDialogWhole) {
         EXPECT_TRUE(seam.Boxes.size() == 1) << "no box but File/New's";
 
         MainForm->savefile("editor_long_saved.qbx");
-        const std::string saved = ReadAll("editor_long_saved.qbx");
+        const std::string saved = ReadFileText("editor_long_saved.qbx");
         EXPECT_EQ(saved.size(), original.size());
         EXPECT_TRUE(saved == original) << length;
         std::remove("editor_long.qbx");
