@@ -1,6 +1,7 @@
 // Captions, modal results and glyphs of the bitmap button kinds.
 #include <vector>
 
+#include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/stdctrls/bitbtn.h"
 
 namespace {
@@ -133,8 +134,7 @@ void PaintBitBtnKindGlyph(TBitBtnKind kind, TBitmap& glyph) {
     auto ink = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= kCell || y >= kCell) return false;
         uint32_t p = pixels[static_cast<size_t>(y) * 2 * kCell + static_cast<size_t>(x)];
-        uint32_t bgr = static_cast<uint32_t>(kBackground);
-        return p != (((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16));
+        return p != bitmap_gdi::ColorToPixel(kBackground);
     };
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {

@@ -4,17 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
 
 DEFINE_ENUM_TYPE(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
 
 namespace {
-
-// 0x00RRGGBB as the glyph's pixels hold colours.
-uint32_t PixelOf(TColor color) {
-    uint32_t bgr = static_cast<uint32_t>(ColorToRGB(color)) & 0xFFFFFF;
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16);
-}
 
 // Pixels light enough to be left out of an embossed (disabled) picture:
 // glyphs use white for highlights, which would otherwise turn into blots.
@@ -94,7 +89,7 @@ void TStdButtonGlyph::BuildImage(TButtonState state, TImage& image) {
     SIZE size = GlyphSize();
     int w = size.cx, h = size.cy;
     std::vector<uint32_t> all = glyph_->Pixels32();
-    uint32_t transparent = PixelOf(glyph_->TransparentColor());
+    uint32_t transparent = bitmap_gdi::ColorToPixel(glyph_->TransparentColor());
     auto source = [&](int index, int x, int y) {
         return all[static_cast<size_t>(y) * static_cast<size_t>(glyph_->Width()) + static_cast<size_t>(index * w + x)];
     };
@@ -114,7 +109,7 @@ void TStdButtonGlyph::BuildImage(TButtonState state, TImage& image) {
             uint32_t p = source(0, x, y);
             return p != transparent && !IsLight(p);
         };
-        uint32_t light = PixelOf(clBtnHighlight), shadow = PixelOf(clBtnShadow);
+        uint32_t light = bitmap_gdi::ColorToPixel(clBtnHighlight), shadow = bitmap_gdi::ColorToPixel(clBtnShadow);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classlib/core/class_builder.h"
+#include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/stdctrls/accel.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/gui/wincontrol.h"
@@ -11,14 +12,13 @@ namespace {
 
 // The face of a button held down: a fine checker of face and highlight.
 TGdiObject MakeDownPatternBrush() {
-    uint32_t face = static_cast<uint32_t>(ColorToRGB(clBtnFace)) & 0xFFFFFF;
-    uint32_t light = static_cast<uint32_t>(ColorToRGB(clBtnHighlight)) & 0xFFFFFF;
-    auto pixel = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16); };
+    const uint32_t face = bitmap_gdi::ColorToPixel(clBtnFace);
+    const uint32_t light = bitmap_gdi::ColorToPixel(clBtnHighlight);
     uint32_t* p = nullptr;
     TGdiObject pattern = MakeDibSection32(nullptr, 8, 8, p);
     if (!p) return TGdiObject();
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) p[y * 8 + x] = pixel((x + y) % 2 ? light : face);
+        for (int x = 0; x < 8; ++x) p[y * 8 + x] = (x + y) % 2 ? light : face;
     GdiFlush();
     return TGdiObject(CreatePatternBrush(static_cast<HBITMAP>(pattern.Get())));
 }
