@@ -88,13 +88,15 @@ expect pass member-name a.cpp 'struct S { int CloseHandleCount; };'
 expect pass not-a-source a.txt 'CloseHandle(h);'
 
 # Releases the owners gave the check lately: timers, window properties and
-# classes, OLE, theme data through the library's table, COM references and
-# the shell allocator's blocks.
+# classes, OLE and COM, global atoms, theme data through the library's
+# table, COM references and the shell allocator's blocks.
 expect fail kill-timer a.cpp 'void F(HWND w) { KillTimer(w, 1); }'
 expect fail remove-property a.cpp 'void F(HWND w) { RemovePropA(w, "Owner"); }'
 expect fail unregister-class a.cpp 'void F(HINSTANCE i) { UnregisterClassA("Panel", i); }'
 expect fail unregister-wide-class a.cpp 'void F(HINSTANCE i) { if (!UnregisterClassW(L"Panel", i)) Raise(); }'
 expect fail ole-uninitialize a.cpp 'void Stop() { OleUninitialize(); }'
+expect fail co-uninitialize a.cpp 'void Work() { TScopeExit done([] { CoUninitialize(); }); }'
+expect fail global-atom a.cpp 'void F(ATOM a) { if (a) GlobalDeleteAtom(std::exchange(a, ATOM(0))); }'
 expect fail theme-table a.cpp 'void F(HTHEME t) { if (ThemesActive()) ThemeEntries.CloseThemeData(t); }'
 expect fail com-release a.cpp 'void F(IShellFolder* folder) { if (folder) folder->Release(); }'
 expect fail com-release-split a.cpp 'void F(IMalloc* m) { std::exchange(m, nullptr)

@@ -32,7 +32,7 @@ owners=(
   classlib/owners/kernel_handle.h
   # Device contexts, GDI objects and their selections, painting, memory,
   # windows, menus, icons, modules, hooks, timers, window properties and
-  # classes, OLE.
+  # classes, OLE and COM, global atoms.
   classlib/gui/scoped_win32.h
   classlib/gui/scoped_win32.cpp
   # Theme data of the visual-style library, released through its table.
