@@ -103,6 +103,21 @@ expect fail com-release-split a.cpp 'void F(IMalloc* m) { std::exchange(m, nullp
     -> Release(); }'
 expect fail allocator-free a.cpp 'void F(IMalloc* m, void* block) { m->Free(block); }'
 
+# A release step called by hand, in the shapes a call can take.
+expect fail step-by-hand a.cpp 'void F(void* block) { TTaskMemFree{}(block); }'
+expect fail step-by-hand-parentheses a.cpp 'void F(HANDLE h) { TCloseHandleStep()(h); }'
+expect fail step-with-context a.cpp 'void F(HWND w, HDC dc) { TReleaseDCStep{w}
+    (dc); }'
+expect fail step-template a.cpp 'void F(HINSTANCE i) { TUnregisterClassStep<char>{i}("Panel"); }'
+expect fail step-defined-apart a.cpp 'void F(TCanvas* c) { TGiveCanvasBackStep{nullptr}(c); }'
+# What only looks like one: a step handed to an owner, an owner made at
+# once, a call object of our own.
+expect pass step-handed-over a.cpp 'TTimerHandle F(HWND w) { return TTimerHandle(TScopedHandle(1, TKillTimerStep{w})); }
+using TBlock = std::unique_ptr<void, TTaskMemFree>;
+void G(void* block) { TTaskMemory<void> owned(block); }'
+expect pass own-call-object a.cpp 'struct TCount { void operator()(int) const {} };
+void F() { TCount{}(1); TCount()(2); }'
+
 # What only looks like one of those: an owner handing its handle over, our
 # objects' Free(), what a release step does beside its release.
 expect pass hand-over a.cpp 'HDC F(TCreatedDC& dc) { return dc.Release(); }'
