@@ -1,6 +1,7 @@
 #include "classlib/gui/thread_end.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
