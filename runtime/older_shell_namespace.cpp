@@ -326,11 +326,9 @@ bool TOlderShellNamespace::Next() {
     for (;;) {
         ITEMIDLIST* item = nullptr;
         ULONG fetched = 0;
-        if (enumerator_->Next(1, &item, &fetched) != S_OK || !item) {
-            TShellMallocFree()(item);
-            break;
-        }
+        HRESULT result = enumerator_->Next(1, &item, &fetched);
         TShellIdList owned(item);
+        if (result != S_OK || !owned) break;
         SetObjectIDList(owned.get());
         if (PassesFileSystemRule() && PassesFilter()) return true;
     }

@@ -36,8 +36,11 @@ void* ShellAlloc(std::size_t size) {
 // lists that outlive it (those of forms destroyed later) go back there.
 void ShellFree(void* block) {
     if (!block) return;
-    if (unit.allocator) unit.allocator->Free(block);
-    else TTaskMemFree{}(block);
+    if (unit.allocator) {
+        unit.allocator->Free(block);
+    } else {
+        TTaskMemory<void> taskBlock(block);  // given back as it goes
+    }
 }
 const TItemIdAllocator kShellAllocator{ShellAlloc, ShellFree};
 

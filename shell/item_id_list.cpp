@@ -4,8 +4,9 @@
 
 namespace {
 
+// A block is given back by an owner that takes it and goes at once.
 const TItemIdAllocator kTaskAllocator{[](std::size_t size) { return CoTaskMemAlloc(size); },
-                                      [](void* block) { TTaskMemFree{}(block); }};
+                                      [](void* block) { TTaskMemory<void> owned(block); }};
 
 TItemIdList Owned(void* block) {
     return TItemIdList(static_cast<ITEMIDLIST*>(block));

@@ -4,6 +4,7 @@
 
 #include "classlib/core/scope_exit.h"
 #include "classlib/gui/application.h"
+#include "classlib/gui/scoped_win32.h"
 #include "shell/shell_namespace_unit.h"
 
 namespace {
@@ -331,13 +332,11 @@ TWorkItemRef TWorkerThread::GetItem() {
 
 void TWorkerThread::Execute() {
     TQarThread::Execute();
+    TComSession com;
     if (com_) {
-        HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        if (result != S_OK && result != S_FALSE) return;
+        com = TComSession::Start(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        if (!com) return;
     }
-    TScopeExit uninitialize([this] {
-        if (com_) CoUninitialize();
-    });
     while (!WaitWhileHeld()) {
         TWorkItemRef item = GetItem();
         SetCurrent(item);

@@ -88,18 +88,35 @@ expect pass member-name a.cpp 'struct S { int CloseHandleCount; };'
 expect pass not-a-source a.txt 'CloseHandle(h);'
 
 # Releases the owners gave the check lately: timers, window properties and
-# classes, OLE, theme data through the library's table, COM references and
-# the shell allocator's blocks.
+# classes, OLE and COM, global atoms, theme data through the library's
+# table, COM references and the shell allocator's blocks.
 expect fail kill-timer a.cpp 'void F(HWND w) { KillTimer(w, 1); }'
 expect fail remove-property a.cpp 'void F(HWND w) { RemovePropA(w, "Owner"); }'
 expect fail unregister-class a.cpp 'void F(HINSTANCE i) { UnregisterClassA("Panel", i); }'
 expect fail unregister-wide-class a.cpp 'void F(HINSTANCE i) { if (!UnregisterClassW(L"Panel", i)) Raise(); }'
 expect fail ole-uninitialize a.cpp 'void Stop() { OleUninitialize(); }'
+expect fail co-uninitialize a.cpp 'void Work() { TScopeExit done([] { CoUninitialize(); }); }'
+expect fail global-atom a.cpp 'void F(ATOM a) { if (a) GlobalDeleteAtom(std::exchange(a, ATOM(0))); }'
 expect fail theme-table a.cpp 'void F(HTHEME t) { if (ThemesActive()) ThemeEntries.CloseThemeData(t); }'
 expect fail com-release a.cpp 'void F(IShellFolder* folder) { if (folder) folder->Release(); }'
 expect fail com-release-split a.cpp 'void F(IMalloc* m) { std::exchange(m, nullptr)
     -> Release(); }'
 expect fail allocator-free a.cpp 'void F(IMalloc* m, void* block) { m->Free(block); }'
+
+# A release step called by hand, in the shapes a call can take.
+expect fail step-by-hand a.cpp 'void F(void* block) { TTaskMemFree{}(block); }'
+expect fail step-by-hand-parentheses a.cpp 'void F(HANDLE h) { TCloseHandleStep()(h); }'
+expect fail step-with-context a.cpp 'void F(HWND w, HDC dc) { TReleaseDCStep{w}
+    (dc); }'
+expect fail step-template a.cpp 'void F(HINSTANCE i) { TUnregisterClassStep<char>{i}("Panel"); }'
+expect fail step-defined-apart a.cpp 'void F(TCanvas* c) { TGiveCanvasBackStep{nullptr}(c); }'
+# What only looks like one: a step handed to an owner, an owner made at
+# once, a call object of our own.
+expect pass step-handed-over a.cpp 'TTimerHandle F(HWND w) { return TTimerHandle(TScopedHandle(1, TKillTimerStep{w})); }
+using TBlock = std::unique_ptr<void, TTaskMemFree>;
+void G(void* block) { TTaskMemory<void> owned(block); }'
+expect pass own-call-object a.cpp 'struct TCount { void operator()(int) const {} };
+void F() { TCount{}(1); TCount()(2); }'
 
 # What only looks like one of those: an owner handing its handle over, our
 # objects' Free(), what a release step does beside its release.

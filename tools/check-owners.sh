@@ -17,8 +17,10 @@
 # pointer (`p->Release()`; an owner handing its handle over is called on the
 # owner itself, `owner.Release()`, and is not one), and a block given back
 # to a COM allocator (`allocator->Free(block)`; our objects' Free() takes
-# nothing). Not seen: such a release through a reference or `(*p).`, through
-# a member pointer, or a release step called by hand (`TTaskMemFree{}(p)`).
+# nothing). A release step of the owners' files called by hand
+# (`TTaskMemFree{}(p)`, `TReleaseDCStep{window}(dc)`) counts too. Not seen:
+# such a release through a reference or `(*p).`, through a member pointer,
+# or a step defined outside the owners' files called by hand.
 # tools/check-owners-test.sh shows what the check finds and lets alone.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -32,7 +34,7 @@ owners=(
   classlib/owners/kernel_handle.h
   # Device contexts, GDI objects and their selections, painting, memory,
   # windows, menus, icons, modules, hooks, timers, window properties and
-  # classes, OLE.
+  # classes, OLE and COM, global atoms.
   classlib/gui/scoped_win32.h
   classlib/gui/scoped_win32.cpp
   # Theme data of the visual-style library, released through its table.
@@ -221,10 +223,23 @@ sub definitions {
 # there is a method of an object of ours.
 my %owner = map { $_ => 1 } split " ", $ENV{OWNERS};
 my %release;
+my %step;    # the types of the release steps, which only the owners may call
 my %keyword = map { $_ => 1 } qw(if while for switch return sizeof alignof decltype noexcept constexpr catch);
 for my $file (sort keys %owner) {
     my $code = read_code($file);
+    my @types;    # [name, start of its body, end]
+    while ($code =~ /\b(?:struct|class)\s+([A-Za-z_][A-Za-z_0-9]*)\s*(?:final\s*)?(?::[^;{]*)?\{/g) {
+        push @types, [$1, $+[0] - 1, closing($code, $+[0] - 1)];
+        pos($code) = $+[0];
+    }
     for my $step (definitions($code, qr/\boperator\s*\(\s*\)/)) {
+        # The type of the step: the innermost one around it, or the one named
+        # before it (`TStep::operator()`).
+        if (substr($code, 0, $step->[0]) =~ /([A-Za-z_][A-Za-z_0-9]*)\s*::\s*$/) {
+            $step{$1} = 1;
+        } elsif (my @around = sort { $b->[1] <=> $a->[1] } grep { $_->[1] < $step->[0] && $step->[0] < $_->[2] } @types) {
+            $step{$around[0][0]} = 1;
+        }
         my $body = substr($code, $step->[0], $step->[1] - $step->[0]);
         $body =~ s/^.*?\{//s;
         while ($body =~ /(->\s*)?(?<![A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)\s*\(/g) {
@@ -269,6 +284,13 @@ while (my $file = <STDIN>) {
     }
     while ($code =~ /->\s*(?:(Release)\b|(Free)\s*\(\s*[^\s)])/g) {
         push @named, [$-[0], "->" . ($1 // $2)];
+    }
+    # A release step called by hand: `TStep{}(h)`, `TStep()(h)`, also with
+    # its context or template arguments (`TStep<char>{instance}(name)`).
+    while ($code =~ /(?<![A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)\s*(?:<[^<>;{}()]*>\s*)?(?:\{[^{};]*\}|\([^();{}]*\))\s*\(/g) {
+        next unless $step{$1};
+        push @named, [$-[0], "the release step $1"];
+        pos($code) = $+[0] - 1;
     }
     NAMED: for my $hit (sort { $a->[0] <=> $b->[0] } @named) {
         my ($offset, $name) = @$hit;

@@ -18,8 +18,8 @@
 namespace {
 
 TComponentList* g_pending_traps = nullptr;  // not owning
-ATOM g_control_atom = 0;
-ATOM g_window_atom = 0;
+TGlobalAtom g_control_atom;
+TGlobalAtom g_window_atom;
 // The control whose window CreateUnicodeWindowHandle is making.
 TWinControl* g_creating = nullptr;
 bool g_finalised = false;
@@ -63,8 +63,8 @@ LRESULT CALLBACK UnicodeInitWindowProc(HWND window, UINT msg, WPARAM wParam, LPA
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWindowProc));
     if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(window, GWLP_ID) == 0)
         SetWindowLongPtrW(window, GWLP_ID, reinterpret_cast<LONG_PTR>(window));
-    if (g_window_atom) SetPropA(window, MAKEINTATOM(g_window_atom), control);
-    if (g_control_atom) SetPropA(window, MAKEINTATOM(g_control_atom), control);
+    if (g_window_atom) SetPropA(window, MAKEINTATOM(g_window_atom.Get()), control);
+    if (g_control_atom) SetPropA(window, MAKEINTATOM(g_control_atom.Get()), control);
     SetCreationControl(nullptr);
     return CallWindowProcW(&ControlWindowProc, window, msg, wParam, lParam);
 }
@@ -92,23 +92,23 @@ WPARAM CharFromTransportForm(WPARAM wParam) {
 void StartUnicodeWindows(const std::string& controlAtomName, const std::string& windowAtomName) {
     g_finalised = false;
     g_pending_traps = New<TComponentList>(false);
-    g_control_atom = static_cast<ATOM>(CheckWin32Result(GlobalAddAtomA(controlAtomName.c_str())));
-    g_window_atom = static_cast<ATOM>(CheckWin32Result(GlobalAddAtomA(windowAtomName.c_str())));
+    g_control_atom = TGlobalAtom(static_cast<ATOM>(CheckWin32Result(GlobalAddAtomA(controlAtomName.c_str()))));
+    g_window_atom = TGlobalAtom(static_cast<ATOM>(CheckWin32Result(GlobalAddAtomA(windowAtomName.c_str()))));
 }
 
 void StopUnicodeWindows() {
-    if (g_window_atom) GlobalDeleteAtom(std::exchange(g_window_atom, ATOM(0)));
-    if (g_control_atom) GlobalDeleteAtom(std::exchange(g_control_atom, ATOM(0)));
+    g_window_atom.Reset();
+    g_control_atom.Reset();
     FreeAndNil(g_pending_traps);
     g_finalised = true;
 }
 
 ATOM UcControlAtom() {
-    return g_control_atom;
+    return g_control_atom.Get();
 }
 
 ATOM UcWindowAtom() {
-    return g_window_atom;
+    return g_window_atom.Get();
 }
 
 // --- window classes and windows ------------------------------------------------------------

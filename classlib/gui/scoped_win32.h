@@ -332,3 +332,29 @@ public:
 private:
     explicit TOleSession(bool started) noexcept : TScopedHandle(started) {}
 };
+
+struct TCoUninitializeStep {
+    void operator()(bool) const noexcept { CoUninitialize(); }
+};
+// COM started for this thread (CoInitializeEx / CoUninitialize), also when
+// it was started before in the same model (S_FALSE); empty when it could
+// not be started.
+class TComSession : public TScopedHandle<bool, TCoUninitializeStep> {
+public:
+    TComSession() noexcept = default;
+    static TComSession Start(DWORD model) noexcept {
+        HRESULT result = CoInitializeEx(nullptr, model);
+        return TComSession(result == S_OK || result == S_FALSE);
+    }
+
+private:
+    explicit TComSession(bool started) noexcept : TScopedHandle(started) {}
+};
+
+struct TGlobalDeleteAtomStep {
+    void operator()(ATOM atom) const noexcept { GlobalDeleteAtom(atom); }
+};
+// One reference to a global atom (GlobalAddAtom / GlobalDeleteAtom): the
+// atom table is the system's and outlives the program, so each added
+// reference is given back.
+using TGlobalAtom = TScopedHandle<ATOM, TGlobalDeleteAtomStep>;

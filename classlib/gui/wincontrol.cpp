@@ -1,6 +1,7 @@
 #include "classlib/gui/wincontrol.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "classlib/gui/menus.h"
 #include "classlib/gui/screen.h"
 #include "classlib/gui/scoped_win32.h"
+#include "classlib/gui/thread_end.h"
 #include "classlib/gui/window_atoms.h"
 
 namespace {
@@ -30,23 +32,34 @@ thread_local bool g_wheel_bubbling = false;
 // The windows of this thread that carry a control, beside their property,
 // which goes when the window leaves the list: looking a window up here asks
 // nothing of the window system, which every message of every control does.
-// A window of another thread or program is never here.
+// A window of another thread or program is never here. Made at the first
+// window and destroyed when the thread ends (see thread_end.h).
 struct TAttachedControl {
     TWinControl* control = nullptr;
     TWindowProperty property;
 };
-thread_local std::unordered_map<HWND, TAttachedControl> g_window_controls;
+using TWindowControls = std::unordered_map<HWND, TAttachedControl>;
+thread_local TWindowControls* g_window_controls = nullptr;
+
+TWindowControls& WindowControls() {
+    if (!g_window_controls) {
+        auto made = std::make_unique<TWindowControls>();
+        AtThreadEnd([](void* controls) { delete static_cast<TWindowControls*>(controls); }, made.get());
+        g_window_controls = made.release();
+    }
+    return *g_window_controls;
+}
 
 void AttachControl(HWND window, TWinControl* control) {
     LPCSTR name = ControlProp();
     if (GetPropA(window, name) != control) SetPropA(window, name, control);
-    TAttachedControl& attached = g_window_controls[window];
+    TAttachedControl& attached = WindowControls()[window];
     attached.control = control;
     if (!attached.property) attached.property = TWindowProperty(window, name);
 }
 
 void DetachControl(HWND window) {
-    g_window_controls.erase(window);
+    if (g_window_controls) g_window_controls->erase(window);
 }
 
 }  // namespace
@@ -55,8 +68,9 @@ TWinControl* FindControl(HWND window) {
     if (!window) return nullptr;
     // Another program or thread may use this layer too: its windows carry
     // pointers that mean nothing here, and only this thread's are listed.
-    auto found = g_window_controls.find(window);
-    return found == g_window_controls.end() ? nullptr : found->second.control;
+    if (!g_window_controls) return nullptr;
+    auto found = g_window_controls->find(window);
+    return found == g_window_controls->end() ? nullptr : found->second.control;
 }
 
 HWND CreateWindowFromParams(const TCreateParams& p, HINSTANCE instance) {

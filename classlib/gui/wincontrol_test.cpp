@@ -30,6 +30,7 @@ public:
                 control->SetBounds(0, 0, 20, 20);
                 window = control->Handle();
                 foundThere = FindControl(window) == control.get();
+                atomName = ControlAtomName();
                 SetEvent(ready_.Get());
                 WaitForSingleObject(done_.Get(), INFINITE);
             }
@@ -42,6 +43,7 @@ public:
     }
     HWND host = nullptr, window = nullptr;
     bool foundThere = false;
+    std::string atomName;  // the other thread's control atom
 
 private:
     TKernelHandle ready_, done_;
@@ -62,6 +64,16 @@ TEST(FindControl, FindsOnlyWindowsOfItsOwnThread) {
     EXPECT_EQ(GetPropA(other.window, ControlAtomName().c_str()), nullptr) << "each thread names its own property";
     EXPECT_EQ(FindControl(other.host), nullptr) << "our atom on a window of another thread proves nothing";
     EXPECT_EQ(FindControl(GetDesktopWindow()), nullptr);
+}
+
+TEST(FindControl, GivesTheAtomOfAThreadBackWhenTheThreadEnds) {
+    std::string name;
+    {
+        TForeignThread other(ControlAtom());
+        name = other.atomName;
+        EXPECT_NE(GlobalFindAtomA(name.c_str()), 0);
+    }
+    EXPECT_EQ(GlobalFindAtomA(name.c_str()), 0) << "the system's atom table outlives the program";
 }
 
 TEST(FindControl, ForgetsAWindowOnceItIsGone) {

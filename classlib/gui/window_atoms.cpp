@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "classlib/gui/scoped_win32.h"
+#include "classlib/gui/thread_end.h"
+
 namespace {
 
 std::string Hex8(const char* prefix, uint32_t a) {
@@ -11,17 +14,14 @@ std::string Hex8(const char* prefix, uint32_t a) {
     return text;
 }
 
-// Global atoms outlive the program unless deleted; the holder gives the
-// atom back when its thread (or the program) ends. The atom value itself
-// stays readable for windows destroyed later still.
-struct TAtomRelease {
-    ATOM* atom;
-    ~TAtomRelease() {
-        if (*atom) GlobalDeleteAtom(*atom);
-    }
-};
-
+// A thread's control atom, added at its first use there and given back
+// when the thread ends; the value stays readable for windows destroyed
+// later still.
 thread_local ATOM t_control_atom = 0;
+
+void GiveAtomBack(void* atom) {
+    TGlobalAtom owned(static_cast<ATOM>(reinterpret_cast<uintptr_t>(atom)));
+}
 
 }  // namespace
 
@@ -36,14 +36,15 @@ std::string ProcessAtomName() {
 
 ATOM ControlAtom() {
     if (!t_control_atom) {
-        thread_local TAtomRelease release{&t_control_atom};
         t_control_atom = GlobalAddAtomA(ControlAtomName().c_str());
+        if (t_control_atom) AtThreadEnd(&GiveAtomBack, reinterpret_cast<void*>(static_cast<uintptr_t>(t_control_atom)));
     }
     return t_control_atom;
 }
 
 ATOM ProcessAtom() {
-    static ATOM atom = GlobalAddAtomA(ProcessAtomName().c_str());
-    static TAtomRelease release{&atom};
+    static const ATOM atom = GlobalAddAtomA(ProcessAtomName().c_str());
+    // Given back when the program ends; the value stays readable after.
+    static const TGlobalAtom reference(atom);
     return atom;
 }
