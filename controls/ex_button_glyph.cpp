@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "classlib/core/class_builder.h"
-#include "classlib/core/scope_exit.h"
 #include "classlib/graphics/bitmap_gdi.h"
 #include "classlib/gui/scoped_win32.h"
 #include "classlib/stdctrls/frame3d.h"
@@ -111,13 +110,7 @@ int TExButtonGlyph::BuildStateImage(TExGlyphState state) {
 }
 
 int TExButtonGlyph::AddStateImage(TGlyphList& list, TBitmap& cell, TExGlyphState state, int cellIndex) {
-    const int cellWidth = cell.Width(), cellHeight = cell.Height();
-    auto addCell = [&] {
-        cell.Canvas()->CopyRect(Rect(0, 0, cellWidth, cellHeight), *source_->Canvas(),
-                                Rect(cellIndex * cellWidth, 0, (cellIndex + 1) * cellWidth, cellHeight));
-        cell.Dormant();  // the handle leaves the canvas's device context
-        return list.AddMaskedBitmap(cell.Handle(), transparent_color_);
-    };
+    auto addCell = [&] { return list.AddSourceCell(*source_, cellIndex, cell, transparent_color_); };
     switch (state) {
     case rgsDisabled:
         if (glyph_count_ >= 2) return addCell();
@@ -131,7 +124,7 @@ int TExButtonGlyph::AddStateImage(TGlyphList& list, TBitmap& cell, TExGlyphState
         {
             // The first cell in grey.
             const std::vector<uint32_t> pixels = source_->Pixels32();
-            const int sourceWidth = source_->Width();
+            const int sourceWidth = source_->Width(), cellWidth = cell.Width(), cellHeight = cell.Height();
             for (int y = 0; y < cellHeight; ++y)
                 for (int x = 0; x < cellWidth; ++x)
                     cell.Canvas()->SetPixel(

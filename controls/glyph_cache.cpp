@@ -87,6 +87,14 @@ int TGlyphList::AddMaskedBitmap(HBITMAP image, TColor maskColor) {
     return AddBitmap(image, static_cast<HBITMAP>(mask.Get()));
 }
 
+int TGlyphList::AddSourceCell(TBitmap& source, int cellIndex, TBitmap& cell, TColor maskColor) {
+    const int width = cell.Width(), height = cell.Height();
+    cell.Canvas()->CopyRect(Rect(0, 0, width, height), *source.Canvas(),
+                            Rect(cellIndex * width, 0, (cellIndex + 1) * width, height));
+    cell.Dormant();  // the handle leaves the canvas's device context
+    return AddMaskedBitmap(cell.Handle(), maskColor);
+}
+
 void TGlyphList::FreeSlot(int index) {
     if (index < 0 || index >= static_cast<int>(used_.size()) || !used_[static_cast<size_t>(index)]) return;
     used_[static_cast<size_t>(index)] = false;

@@ -23,6 +23,9 @@ public:
     // The same with the pixels of the mask colour transparent (clDefault:
     // the colour of the image's bottom-left pixel).
     int AddMaskedBitmap(HBITMAP image, TColor maskColor);
+    // Copies cell `cellIndex` of the source into `cell` (a bitmap of the
+    // cell size) and adds that as AddMaskedBitmap does.
+    int AddSourceCell(TBitmap& source, int cellIndex, TBitmap& cell, TColor maskColor);
     void FreeSlot(int index);
     int UsedCount() const { return used_count_; }
 

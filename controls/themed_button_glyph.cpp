@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "classlib/core/class_builder.h"
@@ -66,11 +65,8 @@ int TButtonGlyph::BuildStateImage(TButtonState state) {
 int TButtonGlyph::AddStateImage(TGlyphList& list, TBitmap& cell, TButtonState state, int cellIndex) {
     if (source_->Palette()) cell.SetPalette(bitmap_gdi::CopyPalette(source_->Palette()));
     if (state == bsDisabled) return num_glyphs_ >= 2 ? AddDisabledFromCell(list, cell, cellIndex) : AddEmbossed(list);
-    const int width = cell.Width(), height = cell.Height();
-    cell.Canvas()->CopyRect(Rect(0, 0, width, height), *source_->Canvas(),
-                            Rect(cellIndex * width, 0, (cellIndex + 1) * width, height));
-    cell.Dormant();
-    return list.AddMaskedBitmap(cell.Handle(), source_->TransparentMode() == tmFixed ? transparent_color_ : clDefault);
+    return list.AddSourceCell(*source_, cellIndex, cell,
+                              source_->TransparentMode() == tmFixed ? transparent_color_ : clDefault);
 }
 
 int TButtonGlyph::AddDisabledFromCell(TGlyphList& list, TBitmap& cell, int cellIndex) {
