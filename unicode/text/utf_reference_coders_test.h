@@ -60,7 +60,6 @@ inline constexpr TUtf8ValueRule kUtf8ValueRules[] = {
     {0x010000, 0x10FFFF, kSurrogatePair},
     {0x110000, 0x1FFFFF, kMalformed},
 };
-inline constexpr bool kTakesLongerForms = true;
 
 // One character read: its code units, or none where the bytes are
 // malformed (reading ends there).
@@ -91,7 +90,8 @@ inline std::vector<TUtf8Char> ReadUtf8(const uint8_t* bytes, size_t count) {
             value = value * 64 + uint32_t(b & ~kTrailMask);
         }
         TUtf8Outcome outcome = kMalformed;
-        if (whole && (value >= form->first || kTakesLongerForms))
+        // Longer forms than the value needs are taken too (see above).
+        if (whole)
             for (const TUtf8ValueRule& rule : kUtf8ValueRules)
                 if (value >= rule.first && value <= rule.last) outcome = rule.outcome;
         if (outcome == kOneUnit) {
