@@ -23,14 +23,13 @@ TGdiObject MonochromeCopy(HDC source, int width, int height, COLORREF white) {
 }
 
 // Paints `brush` where the monochrome mask is white, offset by (x, y).
-void PaintThroughMask(HDC destination, int x, int y, int width, int height, HBITMAP mask, TColor brush,
-                      COLORREF maskWhiteAs, COLORREF maskBlackAs) {
+void PaintThroughMask(HDC destination, int x, int y, int width, int height, HBITMAP mask, TColor brush) {
     TMemoryDC dc(destination);
     TSelectedObject selectedMask(dc.Get(), mask);
     TGdiObject solid(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(brush))));
     TSelectedObject selectedBrush(destination, solid.Get());
-    COLORREF oldText = SetTextColor(destination, maskBlackAs);
-    COLORREF oldBack = SetBkColor(destination, maskWhiteAs);
+    COLORREF oldText = SetTextColor(destination, RGB(0, 0, 0));
+    COLORREF oldBack = SetBkColor(destination, RGB(255, 255, 255));
     BitBlt(destination, x, y, width, height, dc.Get(), 0, 0, ROP_DisabledPaint);
     SetTextColor(destination, oldText);
     SetBkColor(destination, oldBack);
@@ -51,8 +50,8 @@ TBitmap* CreateDisabledImage(TBitmap& bitmap, TColor outline, TColor back, TColo
     canvas.FillRect(Rect(0, 0, width, height));
     HDC dc = canvas.Handle();
     HBITMAP mask = static_cast<HBITMAP>(mono.Get());
-    if (drawHighlight) PaintThroughMask(dc, 1, 1, width, height, mask, highlight, RGB(255, 255, 255), RGB(0, 0, 0));
-    PaintThroughMask(dc, 0, 0, width, height, mask, shadow, RGB(255, 255, 255), RGB(0, 0, 0));
+    if (drawHighlight) PaintThroughMask(dc, 1, 1, width, height, mask, highlight);
+    PaintThroughMask(dc, 0, 0, width, height, mask, shadow);
     return result.release();
 }
 
@@ -75,6 +74,6 @@ void DrawImageListItem(TCustomImageList& images, TCanvas& canvas, int x, int y, 
     TGdiObject mono = MonochromeCopy(maskDC, width, height, RGB(0, 0, 0));
     HBITMAP mask = static_cast<HBITMAP>(mono.Get());
     HDC dc = canvas.Handle();
-    if (drawHighlight) PaintThroughMask(dc, x + 1, y + 1, width, height, mask, highlight, RGB(255, 255, 255), RGB(0, 0, 0));
-    PaintThroughMask(dc, x, y, width, height, mask, shadow, RGB(255, 255, 255), RGB(0, 0, 0));
+    if (drawHighlight) PaintThroughMask(dc, x + 1, y + 1, width, height, mask, highlight);
+    PaintThroughMask(dc, x, y, width, height, mask, shadow);
 }
