@@ -111,7 +111,7 @@ bool DecodeInto(TJpegDecoding& state, const uint8_t* data, size_t size) {
         StoreRow(line[0], components, info.output_width, bits + (height - 1 - top) * state.Dib->BytesPerLine);
     }
     // Reads on to the end marker: a file cut short anywhere lacks it.
-    const bool whole = info.output_scanline == info.output_height && jpeg_finish_decompress(&info);
+    const bool whole = jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return whole;
 }
