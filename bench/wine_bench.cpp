@@ -146,23 +146,50 @@ double SecondsUntil(double start, HANDLE process, const std::function<bool()>& r
     return -1;
 }
 
+// A program started from this one as Explorer starts it, on `argument`
+// (none when empty), in `folder`; ended, when it still runs, with this.
+class TStartedProgram {
+public:
+    TStartedProgram(const std::string& exe, const std::string& argument, const std::string& folder) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        std::string line = "\"" + exe + "\"" + (argument.empty() ? "" : " \"" + argument + "\"");
+        if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &info))
+            return;
+        process_.Reset(info.hProcess);
+        thread_.Reset(info.hThread);
+        id_ = info.dwProcessId;
+    }
+    ~TStartedProgram() { End(0); }
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+
+    bool Started() const { return static_cast<bool>(process_); }
+    HANDLE Process() const { return process_.Get(); }
+    DWORD ProcessId() const { return id_; }
+    bool Ended() const { return WaitForSingleObject(Process(), 0) == WAIT_OBJECT_0; }
+    // Ends the program with `code`, unless it has ended, and waits for it.
+    void End(UINT code) {
+        if (!process_ || Ended()) return;
+        TerminateProcess(Process(), code);
+        WaitForSingleObject(Process(), 10000);
+    }
+
+private:
+    TKernelHandle process_, thread_;
+    DWORD id_ = 0;
+};
+
 // Starts the program and polls until `ready` finds what it waits for;
 // returns the seconds from the start, or -1 when the program did not get
 // there. The program is ended afterwards.
-double TimeStart(const std::string& exe, const std::string& arguments, const std::string& folder,
+double TimeStart(const std::string& exe, const std::string& argument, const std::string& folder,
                  const std::function<bool(DWORD)>& ready) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION info{};
-    std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " \"" + arguments + "\"");
     const double start = Now();
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &info))
-        return -1;
-    TKernelHandle process(info.hProcess), thread(info.hThread);
-    const double seconds = SecondsUntil(start, info.hProcess, [&] { return ready(info.dwProcessId); });
-    TerminateProcess(info.hProcess, 0);
-    WaitForSingleObject(info.hProcess, 10000);
-    return seconds;
+    TStartedProgram program(exe, argument, folder);
+    if (!program.Started()) return -1;
+    return SecondsUntil(start, program.Process(), [&] { return ready(program.ProcessId()); });
 }
 
 // Painted, and so are all of its visible child windows (the player's page
@@ -363,39 +390,26 @@ bool Shown(const std::string& bin, const std::string& work, int rounds, const st
 class TRunningEditor {
 public:
     TRunningEditor(const std::string& bin, const std::string& work, const std::string& document, int entries,
-                   double giveUpSeconds = kGiveUpMs / 1000.0) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION info{};
-        std::string line = "\"" + bin + "Quillory.exe\" \"" + document + "\"";
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &info))
-            return;
-        process_.Reset(info.hProcess);
-        thread_.Reset(info.hThread);
-        pid_ = info.dwProcessId;
+                   double giveUpSeconds = kGiveUpMs / 1000.0)
+        : program_(bin + "Quillory.exe", document, work) {
+        if (!program_.Started()) return;
         const double start = Now();
         if (SecondsUntil(start, Process(), [&] { return Shows([entries](int items) { return items >= entries; }); },
                          giveUpSeconds) < 0)
             return;
         shown_seconds_ = Now() - start;
-        main_ = VisibleTopWindow(pid_, "TMainForm");
+        main_ = VisibleTopWindow(ProcessId(), "TMainForm");
         tree_ = TreeViewOf(main_);
     }
-    ~TRunningEditor() {
-        if (!process_) return;
-        TerminateProcess(Process(), 0);
-        WaitForSingleObject(Process(), 10000);
-    }
-    TRunningEditor(const TRunningEditor&) = delete;
-    TRunningEditor& operator=(const TRunningEditor&) = delete;
 
     bool Ready() const { return main_ && tree_; }
-    HANDLE Process() const { return process_.Get(); }
-    DWORD ProcessId() const { return pid_; }
+    HANDLE Process() const { return program_.Process(); }
+    DWORD ProcessId() const { return program_.ProcessId(); }
+    bool Ended() const { return program_.Ended(); }
     HWND Main() const { return main_; }
     // Seconds from the start until the tree first showed the document.
     double ShownSeconds() const { return shown_seconds_; }
-    bool Shows(const std::function<bool(int)>& holds) const { return EditorTreePainted(pid_, holds); }
+    bool Shows(const std::function<bool(int)>& holds) const { return EditorTreePainted(ProcessId(), holds); }
 
     // Clicks a point of the main window's client area by the messages a
     // click gives the window under it (the tool row's buttons have none).
@@ -413,7 +427,7 @@ public:
     HWND NextDialog(HWND after = nullptr) const {
         HWND dialog = nullptr;
         SecondsUntil(Now(), Process(), [&] {
-            dialog = VisibleTopWindow(pid_, "#32770");
+            dialog = VisibleTopWindow(ProcessId(), "#32770");
             return dialog && dialog != after && FocusIn(dialog);
         });
         return dialog != after ? dialog : nullptr;
@@ -427,8 +441,7 @@ private:
         return info.hwndFocus && (info.hwndFocus == dialog || IsChild(dialog, info.hwndFocus));
     }
 
-    TKernelHandle process_, thread_;
-    DWORD pid_ = 0;
+    TStartedProgram program_;
     HWND main_ = nullptr, tree_ = nullptr;
     double shown_seconds_ = -1;
 };
@@ -619,6 +632,13 @@ HWND MessageBoxOf(DWORD pid, HANDLE process, HWND besides, double giveUpSeconds)
     return box && box != besides && IsWindow(box) ? box : nullptr;
 }
 
+// Seconds for the report, to a tenth.
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
 struct TLimitsCheck {
     std::string bin, work;
     int failures = 0;
@@ -627,6 +647,12 @@ struct TLimitsCheck {
         if (!ok) ++failures;
         std::printf("  %s %s\n", ok ? "ok:    " : "FAILED:", line.c_str());
         std::fflush(stdout);
+    }
+
+    // Reports that the editor showed no message box within `took`.
+    void ReportNoBox(const std::string& what, const std::string& took, HANDLE editor, bool ended) {
+        Report(false, what + ": no message box; after " + took + " the editor " +
+                          (ended ? EndOf(editor) : "still runs") + " (" + PeakMemory(editor) + ")");
     }
 
     // The editor shows small.qbx (3 entries), opens `document` through
@@ -642,15 +668,8 @@ struct TLimitsCheck {
         const double start = Now();
         PressOk(files);
         HWND box = MessageBoxOf(editor.ProcessId(), editor.Process(), files, kLimitsGiveUpSeconds);
-        const double seconds = Now() - start;
-        char took[32];
-        std::snprintf(took, sizeof took, "%.1f s", seconds);
-        if (!box) {
-            const bool ended = WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0;
-            return Report(false, what + ": no message box; after " + took + " the editor " +
-                                     (ended ? EndOf(editor.Process()) : "still runs") + " (" +
-                                     PeakMemory(editor.Process()) + ")");
-        }
+        const std::string took = SecondsText(Now() - start);
+        if (!box) return ReportNoBox(what, took, editor.Process(), editor.Ended());
         const std::string text = BoxText(box);
         const std::string memory = PeakMemory(editor.Process());
         PressOk(box);
@@ -667,36 +686,26 @@ struct TLimitsCheck {
     // document) shows the box refusing it with `expected`, then the empty
     // document.
     void RefusedAtStart(const std::string& what, const std::string& document, const std::string& expected) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION info{};
-        std::string line = "\"" + bin + "Quillory.exe\" \"" + document + "\"";
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &info))
-            return Report(false, what + ": the editor did not start");
-        TKernelHandle process(info.hProcess), thread(info.hThread);
+        TStartedProgram editor(bin + "Quillory.exe", document, work);
+        if (!editor.Started()) return Report(false, what + ": the editor did not start");
+        const DWORD pid = editor.ProcessId();
         const double start = Now();
-        HWND box = MessageBoxOf(info.dwProcessId, info.hProcess, nullptr, kLimitsGiveUpSeconds);
-        char took[32];
-        std::snprintf(took, sizeof took, "%.1f s", Now() - start);
+        HWND box = MessageBoxOf(pid, editor.Process(), nullptr, kLimitsGiveUpSeconds);
+        const std::string took = SecondsText(Now() - start);
         if (!box) {
-            const bool ended = WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0;
-            const std::string report = what + ": no message box; after " + took + " the editor " +
-                                       (ended ? EndOf(info.hProcess) : "still runs") + " (" +
-                                       PeakMemory(info.hProcess) + ")";
-            TerminateProcess(info.hProcess, 1);
-            return Report(false, report);
+            ReportNoBox(what, took, editor.Process(), editor.Ended());
+            return editor.End(1);
         }
         const std::string text = BoxText(box);
-        const std::string memory = PeakMemory(info.hProcess);
+        const std::string memory = PeakMemory(editor.Process());
         PressOk(box);
-        const bool empty = SecondsUntil(Now(), info.hProcess, [&] {
-                               HWND main = VisibleTopWindow(info.dwProcessId, "TMainForm");
+        const bool empty = SecondsUntil(Now(), editor.Process(), [&] {
+                               HWND main = VisibleTopWindow(pid, "TMainForm");
                                return main && !IsWindowVisible(box) &&
-                                      EditorTreePainted(info.dwProcessId, [](int items) { return items == 1; }) &&
+                                      EditorTreePainted(pid, [](int items) { return items == 1; }) &&
                                       TitleOf(main) == "Vortel Quillory 1.1 - [noname.qbx]";
                            }) >= 0;
-        TerminateProcess(info.hProcess, 0);
-        WaitForSingleObject(info.hProcess, 10000);
+        editor.End(0);
         Report(text == expected && empty, what + ": \"" + text + "\" after " + took + ", then " +
                                               (empty ? "the empty document" : "NOT the empty document") + " (" +
                                               memory + ")");
@@ -707,7 +716,7 @@ struct TLimitsCheck {
     void OpensAndEmpties(const std::string& what, const std::string& document, int items) {
         TRunningEditor editor(bin, work, document, items, kLimitsGiveUpSeconds);
         if (!editor.Ready()) {
-            const bool ended = WaitForSingleObject(editor.Process(), 0) == WAIT_OBJECT_0;
+            const bool ended = editor.Ended();
             std::string shown = "the editor " + EndOf(editor.Process());
             if (!ended) {
                 HWND main = VisibleTopWindow(editor.ProcessId(), "TMainForm");
@@ -741,40 +750,35 @@ struct TLimitsCheck {
         TRecordedBoxes built;
         if (!CreateExeFromTemplate(bin + "Playstub.dat", document, exe))
             return Report(false, what + ": building failed: " + built.Last);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION info{};
-        std::string line = "\"" + exe + "\"";
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &info))
-            return Report(false, what + ": the menu did not start");
-        TKernelHandle process(info.hProcess), thread(info.hThread);
+        TStartedProgram menu(exe, "", work);
+        if (!menu.Started()) return Report(false, what + ": the menu did not start");
         std::string shown;
         if (!expectedBox.empty()) {
-            HWND box = MessageBoxOf(info.dwProcessId, info.hProcess, nullptr, kLimitsGiveUpSeconds);
+            HWND box = MessageBoxOf(menu.ProcessId(), menu.Process(), nullptr, kLimitsGiveUpSeconds);
             shown = box ? BoxText(box) : "(none)";
             if (box) PressOk(box);
         }
         HWND player = nullptr;
         SecondsUntil(
-            Now(), info.hProcess,
+            Now(), menu.Process(),
             [&] {
-                player = VisibleTopWindow(info.dwProcessId, "TPlayForm");
+                player = VisibleTopWindow(menu.ProcessId(), "TPlayForm");
                 return player && PaintedWithChildren(player);
             },
             kLimitsGiveUpSeconds);
         if (!player) {
-            TerminateProcess(info.hProcess, 1);
-            return Report(false, what + ": no player window; the menu " + EndOf(info.hProcess));
+            menu.End(1);
+            return Report(false, what + ": no player window; the menu " + EndOf(menu.Process()));
         }
         PostMessageA(player, WM_CLOSE, 0, 0);
-        const bool ended = WaitForSingleObject(info.hProcess, static_cast<DWORD>(kLimitsGiveUpSeconds * 1000)) ==
+        const bool ended = WaitForSingleObject(menu.Process(), static_cast<DWORD>(kLimitsGiveUpSeconds * 1000)) ==
                            WAIT_OBJECT_0;
         DWORD code = 1;
-        GetExitCodeProcess(info.hProcess, &code);
-        if (!ended) TerminateProcess(info.hProcess, 1);
+        GetExitCodeProcess(menu.Process(), &code);
+        if (!ended) menu.End(1);
         Report(ended && code == 0 && shown == expectedBox,
                what + (expectedBox.empty() ? "" : ": \"" + shown + "\"") + ": the player showed and " +
-                   (ended ? EndOf(info.hProcess) : "did not end"));
+                   (ended ? EndOf(menu.Process()) : "did not end"));
         DeleteFileA(exe.c_str());
     }
 };

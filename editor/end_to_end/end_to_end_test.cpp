@@ -147,6 +147,14 @@ std::string BuildMenu(const TProgram& editor, HWND main, const std::string& exe)
     return AnswerBox(editor.ProcessId());
 }
 
+// Closes the editor's main window, confirms the question it asks first and
+// waits until the editor has ended.
+void QuitEditor(TProgram& editor, HWND main) {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
+    EXPECT_TRUE(editor.WaitForExit(15000));
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -271,9 +279,7 @@ TEST_F(EndToEnd, ArrangeSaveBuildAndRunAMenu) {
     EXPECT_EQ(ReadFileText(work + "cd\\Pixwell.dll"), ReadFileText(Bin() + "Pixwell.dll"));
 
     // Closing asks first.
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
-    EXPECT_TRUE(editor.WaitForExit(15000));
+    QuitEditor(editor, main);
 
     // The built menu, started in its own folder as the editor starts it.
     auto checkMenu = [&](const std::string& exe, const std::string& shot) {
@@ -396,9 +402,7 @@ TEST_F(EndToEnd, ThePreviewShowsThePicturesBesideTheDocumentNamedAtTheStart) {
     EXPECT_TRUE(PageShowsRed(player)) << "the picture beside the document";
     SendKeyPress(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([player] { return !IsWindowVisible(player); }));
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
-    EXPECT_TRUE(editor.WaitForExit(15000));
+    QuitEditor(editor, main);
 }
 
 // An editor whose template was cut short (a broken download or copy)
@@ -432,9 +436,7 @@ TEST_F(EndToEnd, ACutTemplateBuildsNothingAndTheMenuThereStays) {
     WIN32_FIND_DATAA found;
     EXPECT_FALSE(TFileSearch(FindFirstFileA((work + "side\\~qb*.tmp").c_str(), &found))) << "no side file is left";
 
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
-    EXPECT_TRUE(editor.WaitForExit(15000));
+    QuitEditor(editor, main);
 }
 
 // A menu started from a prompt or a shortcut whose folder is elsewhere
@@ -465,9 +467,7 @@ TEST_F(EndToEnd, AMenuStartedFromAnotherFolderUsesTheFilesBesideIt) {
         ASSERT_TRUE(Answers(main));
         ASSERT_EQ(BuildMenu(editor, main, work + "far\\menu.exe"), "The exe file could be successfully created.");
         ASSERT_TRUE(PumpUntil([&] { return FileExists(work + "far\\Pixwell.dll"); }, 5000));
-        PostMessageA(main, WM_CLOSE, 0, 0);
-        EXPECT_EQ(AnswerBox(editor.ProcessId()), "Hereby you quit the program! All data not saved will be lost!");
-        EXPECT_TRUE(editor.WaitForExit(15000));
+        QuitEditor(editor, main);
     }
 
     TProgram menu(work + "far\\menu.exe", "", work + "start");
