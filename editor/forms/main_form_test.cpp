@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -1259,11 +1260,13 @@ struct TShownEntry {
 };
 TShownEntry ConfirmEntryDialogUnchanged(const std::string& screenshot) {
     TShownEntry shown;
-    int waits = 0;
+    // The dialog shows before its modal loop reads the first posted message;
+    // should it not, the message goes round until it does, for 10 s at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     Application->OnMessage = [&](MSG& msg, bool& handled) {
         if (msg.message != WM_USER + 9 || msg.hwnd) return;
         handled = true;
-        if (!NewServerForm->Showing() && ++waits < 1000) {
+        if (!NewServerForm->Showing() && std::chrono::steady_clock::now() < giveUp) {
             PostThreadMessageA(GetCurrentThreadId(), WM_USER + 9, 0, 0);
             return;
         }
