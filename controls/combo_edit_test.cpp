@@ -76,11 +76,11 @@ TEST(ComboEdit, AFreshBoxCarriesItsButtonAtTheRightEdge) {
 TEST_F(ComboEditOnForm, AltDownRunsTheButtonActionAndIsConsumed) {
     int keyDowns = 0;
     form->SetKeyPreview(false);
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     EXPECT_EQ(buttonClicks, 1);
     // Another key with Alt is not the click key.
     box->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keyDowns += key == VK_UP; };
-    PressChord(VK_MENU, VK_UP);
+    PressKeyHolding({VK_MENU}, VK_UP);
     EXPECT_EQ(keyDowns, 1);
     EXPECT_EQ(buttonClicks, 1);
     // A box without a button has no click key.
@@ -88,14 +88,14 @@ TEST_F(ComboEditOnForm, AltDownRunsTheButtonActionAndIsConsumed) {
     EXPECT_FALSE(box->ButtonHolder()->Visible());
     box->SetFocus();
     DrainMessages();
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     EXPECT_EQ(buttonClicks, 1);
 }
 
 TEST_F(ComboEditOnForm, ReadOnlyBoxesIgnoreTheButtonAndTheClickKey) {
     box->SetReadOnly(true);
     ClickAt(box->Button(), 8, 8);
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     EXPECT_EQ(buttonClicks, 0);
     box->SetAlwaysEnable(true);
     ClickAt(box->Button(), 8, 8);
@@ -125,7 +125,7 @@ TEST_F(ComboEditOnForm, WithoutDirectInputOnlyTheButtonChangesTheText) {
     box->SelectAll();
     box->Perform(WM_CUT);
     EXPECT_EQ(WindowText(), "kept");
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     EXPECT_EQ(box->Text(), "chosen");
 
     box->SetDirectInput(true);
@@ -235,7 +235,7 @@ TEST_F(ComboEditOnForm, APopupDropsDownWithTheTextAndEnterTakesItsValue) {
     popup->SetVisible(false);
     box->SetPopup(popup);
     box->SetText("");
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     ASSERT_TRUE(box->PopupVisible());
     EXPECT_TRUE(popup->Visible());
     EXPECT_FALSE(popup->value.has_value());  // an empty box gives no value
@@ -254,7 +254,7 @@ TEST_F(ComboEditOnForm, APopupDropsDownWithTheTextAndEnterTakesItsValue) {
     EXPECT_EQ(GetWindowLongA(box->Handle(), GWL_STYLE) & ES_READONLY, 0);
 
     // Escape closes without taking the value.
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     EXPECT_EQ(popup->value, TPopupValue("picked"));
     popup->value = "dropped";
     PressKey(VK_ESCAPE);
@@ -262,7 +262,7 @@ TEST_F(ComboEditOnForm, APopupDropsDownWithTheTextAndEnterTakesItsValue) {
     EXPECT_EQ(box->Text(), "picked");
 
     // A click into the box closes it without taking the value too.
-    PressChord(VK_MENU, VK_DOWN);
+    PressKeyHolding({VK_MENU}, VK_DOWN);
     ASSERT_TRUE(box->PopupVisible());
     popup->value = "clicked away";
     ClickAt(box, 5, 5);

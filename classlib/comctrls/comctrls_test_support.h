@@ -1,6 +1,7 @@
 // Shared helpers of the common-control tests.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "classlib/comctrls/comctrls.h"
 #include "classlib/gui/forms.h"
@@ -26,6 +27,18 @@ inline bool FocusInFront(TForm* form, TWinControl* control) {
     SetForegroundWindow(form->Handle());
     control->SetFocus();
     return PumpUntil([&] { return GetForegroundWindow() == form->Handle() && GetFocus() == control->Handle(); });
+}
+
+// Notes OnChanging and OnChange of a tab or page control, each with what
+// `shown` says the control shows then; OnChanging lets the change happen
+// while `allow` is set.
+template <class Shown>
+void RecordTabEvents(TCustomTabControl* tabs, std::vector<std::string>& events, const bool& allow, Shown shown) {
+    tabs->OnChanging = [&events, &allow, shown](TObject*, bool& allowChange) {
+        events.push_back("changing " + shown());
+        allowChange = allow;
+    };
+    tabs->OnChange = [&events, shown](TObject*) { events.push_back("change " + shown()); };
 }
 
 // A bitmap of width x height pixels, filled by pixel(x, y) -> 0xRRGGBB;

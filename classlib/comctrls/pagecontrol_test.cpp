@@ -190,11 +190,7 @@ TEST(PageControl, CtrlTabTurnsThePagesFromAnywhereInTheForm) {
 
     std::vector<std::string> events;
     bool allow = true;
-    pages->OnChanging = [&](TObject*, bool& allowChange) {
-        events.push_back("changing " + pages->ActivePage()->Caption());
-        allowChange = allow;
-    };
-    pages->OnChange = [&](TObject*) { events.push_back("change " + pages->ActivePage()->Caption()); };
+    RecordTabEvents(pages, events, allow, [pages] { return pages->ActivePage()->Caption(); });
 
     PressKeyHolding({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(events, (std::vector<std::string>{"changing One", "change Two"}));

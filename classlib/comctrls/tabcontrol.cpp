@@ -256,9 +256,7 @@ namespace {
 
 // The innermost tab control around the control with the keyboard focus.
 TCustomTabControl* TabControlAroundFocus() {
-    HWND window = GetFocus();
-    while (window && !FindControl(window)) window = GetParent(window);
-    for (TControl* c = window ? FindControl(window) : nullptr; c; c = c->Parent())
+    for (TControl* c = FindControlAround(GetFocus()); c; c = c->Parent())
         if (auto* tabs = dynamic_cast<TCustomTabControl*>(c)) return tabs;
     return nullptr;
 }

@@ -42,14 +42,9 @@ std::string WindowTabText(TTabControl* tabs, int index) {
     return text;
 }
 
-// Notes OnChanging and OnChange with the tab each sees; OnChanging lets the
-// tab go while `allow` is set.
-void RecordTabEvents(TTabControl* tabs, std::vector<std::string>& events, const bool& allow) {
-    tabs->OnChanging = [tabs, &events, &allow](TObject*, bool& allowChange) {
-        events.push_back("changing " + std::to_string(tabs->TabIndex()));
-        allowChange = allow;
-    };
-    tabs->OnChange = [tabs, &events](TObject*) { events.push_back("change " + std::to_string(tabs->TabIndex())); };
+// Notes OnChanging and OnChange with the tab index each sees.
+void RecordTabIndexEvents(TTabControl* tabs, std::vector<std::string>& events, const bool& allow) {
+    RecordTabEvents(tabs, events, allow, [tabs] { return std::to_string(tabs->TabIndex()); });
 }
 
 TRect WindowDisplayRect(TTabControl* tabs) {
@@ -239,7 +234,7 @@ TEST(TabControl, ClickChangesTheTabWithOnChangingAndOnChange) {
 
     std::vector<std::string> events;
     bool allow = true;
-    RecordTabEvents(tabs, events, allow);
+    RecordTabIndexEvents(tabs, events, allow);
 
     tabs->SetTabIndex(1);  // from code: no events
     EXPECT_TRUE(events.empty());
@@ -273,7 +268,7 @@ TEST(TabControl, CtrlTabTurnsTheTabsWithTheEventsOfAClick) {
 
     std::vector<std::string> events;
     bool allow = true;
-    RecordTabEvents(tabs, events, allow);
+    RecordTabIndexEvents(tabs, events, allow);
 
     PressKeyHolding({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(events, (std::vector<std::string>{"changing 0", "change 1"}));

@@ -469,10 +469,7 @@ void TTreeNodes::Delete(TTreeNode* node) {
 }
 
 void TTreeNodes::Clear() {
-    std::vector<TTreeNode*> top;
-    top.reserve(root_->children_.Size());
-    for (TTreeNode* node = root_->children_.Front(); node; node = node->next_sibling_) top.push_back(node);
-    DeleteNodes(top);
+    root_->DeleteChildren();
 }
 
 void TTreeNodes::DeleteNodes(const std::vector<TTreeNode*>& nodes) {

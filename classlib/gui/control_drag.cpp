@@ -38,10 +38,8 @@ TObject* DragSourceObject() {
 }  // namespace
 
 TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
-    HWND window = WindowFromPoint(screenPos);
-    TWinControl* win = nullptr;
     // Inner windows of system controls (a combo box's edit) are not ours.
-    while (window && !(win = FindControl(window))) window = GetParent(window);
+    TWinControl* win = FindControlAround(WindowFromPoint(screenPos));
     if (!win) return nullptr;
     TControl* child = win->ControlAtPos(win->ScreenToClient(screenPos), allowDisabled);
     return child ? child : win;

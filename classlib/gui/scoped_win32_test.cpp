@@ -226,21 +226,16 @@ TEST(ScopedWin32, WindowContextsOfEveryKindAreReleased) {
     }
 }
 
-int g_owned_ticks = 0, g_reference_ticks = 0;
+int g_owned_ticks = 0;
 void CALLBACK CountOwnedTick(HWND, UINT, UINT_PTR, DWORD) {
     ++g_owned_ticks;
-}
-void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) {
-    ++g_reference_ticks;
 }
 // The owned timers' ticks while a timer of the same interval ticks five
 // times (a timer still running would tick meanwhile); pending ones first go.
 int OwnedTicksWhileAReferenceTicks() {
     DrainMessages();
-    g_owned_ticks = g_reference_ticks = 0;
-    TTimerHandle reference;
-    EXPECT_TRUE(reference.Start(nullptr, 0, 1, &CountReferenceTick));
-    EXPECT_TRUE(PumpUntil([] { return g_reference_ticks >= 5; }));
+    g_owned_ticks = 0;
+    EXPECT_TRUE(PumpForTimerTicks(1, 5));
     return g_owned_ticks;
 }
 

@@ -73,6 +73,12 @@ TWinControl* FindControl(HWND window) {
     return found == g_window_controls->end() ? nullptr : found->second.control;
 }
 
+TWinControl* FindControlAround(HWND window) {
+    TWinControl* control = nullptr;
+    while (window && !(control = FindControl(window))) window = GetParent(window);
+    return control;
+}
+
 HWND CreateWindowFromParams(const TCreateParams& p, HINSTANCE instance) {
     const bool whole = p.Caption.size() <= kLongestCreationCaption;
     HWND window = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), whole ? p.Caption.c_str() : "", p.Style, p.X,

@@ -34,6 +34,9 @@ HWND CreateWindowFromParams(const TCreateParams& params, HINSTANCE instance);
 
 // The control that owns a window (nullptr for foreign windows).
 TWinControl* FindControl(HWND window);
+// The control of window or, for a window inside one that no control owns
+// (a combo box's edit), of the nearest window around it that has one.
+TWinControl* FindControlAround(HWND window);
 // The control whose window CreateWindowHandle is creating on this thread:
 // the first messages of a window, before CreateWindowEx returns, go to it.
 // A window procedure that attaches the window itself clears it.

@@ -156,7 +156,7 @@ TEST(BitBtn, KindsEndAModalFormWithTheirResults) {
         [] { PressKey(VK_ESCAPE); },
         [&] { ClickAt(all, 20, 10); },
         [&] { ClickAt(close, 20, 10); },
-        [&] { PressChord(VK_MENU, 'A'); },
+        [&] { PressKeyHolding({VK_MENU}, 'A'); },
     };
     std::vector<TModalResult> results;
     for (auto& action : actions) {

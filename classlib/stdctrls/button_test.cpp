@@ -46,7 +46,7 @@ TEST_F(DialogButtons, EnterClicksTheDefaultAndEscapeTheCancelButton) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(clicks, (std::vector<std::string>{"OK", "Cancel"}));
     // Shift+Enter is not a dialog key for buttons.
-    PressChord(VK_SHIFT, VK_RETURN);
+    PressKeyHolding({VK_SHIFT}, VK_RETURN);
     EXPECT_EQ(clicks.size(), 2u);
 }
 
@@ -94,7 +94,7 @@ TEST_F(DialogButtons, MouseAndAcceleratorClick) {
 
     edit->SetFocus();
     DrainMessages();
-    PressChord(VK_MENU, 'O');
+    PressKeyHolding({VK_MENU}, 'O');
     EXPECT_EQ(clicks, (std::vector<std::string>{"&Other", "&Other"}));
 }
 

@@ -31,7 +31,7 @@ TEST_F(CheckBoxOnForm, ClicksToggleAndReportClicks) {
     EXPECT_EQ(WindowState(box), BST_CHECKED);
 
     // The accelerator focuses and toggles.
-    PressChord(VK_MENU, 'C');
+    PressKeyHolding({VK_MENU}, 'C');
     EXPECT_TRUE(box->Focused());
     EXPECT_FALSE(box->Checked());
     PressKey(VK_SPACE);

@@ -145,22 +145,22 @@ struct LabelAccelerators : SharedFormTest {
 };
 
 TEST_F(LabelAccelerators, AltKeyFocusesTheFocusControl) {
-    PressChord(VK_MENU, 'N');
+    PressKeyHolding({VK_MENU}, 'N');
     EXPECT_TRUE(second->Focused());
     EXPECT_EQ(second->Text(), "");  // the key typed nothing
 }
 
 TEST_F(LabelAccelerators, NoAcceleratorWhenDisabledOrNotShown) {
     label->SetEnabled(false);
-    PressChord(VK_MENU, 'N');
+    PressKeyHolding({VK_MENU}, 'N');
     EXPECT_TRUE(first->Focused());
     label->SetEnabled(true);
     label->SetShowAccelChar(false);
-    PressChord(VK_MENU, 'N');
+    PressKeyHolding({VK_MENU}, 'N');
     EXPECT_TRUE(first->Focused());
     label->SetShowAccelChar(true);
     label->SetCaption("&&Name");
-    PressChord(VK_MENU, 'N');
+    PressKeyHolding({VK_MENU}, 'N');
     EXPECT_TRUE(first->Focused());
 }
 

@@ -1,5 +1,5 @@
 // Shared helpers of the standard controls' tests: forms to put controls on,
-// keyboard chords, system colours as pixels.
+// key events, system colours as pixels.
 #pragma once
 #include <string>
 
@@ -71,16 +71,6 @@ inline void SendKeyEvent(WORD key, bool up) {
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     SendInput(1, &input, sizeof input);
-}
-
-// A key pressed while `modifier` (VK_MENU, VK_SHIFT, VK_CONTROL) is held.
-inline void PressChord(WORD modifier, WORD key) {
-    TInputMark mark = MarkInput();
-    SendKeyEvent(modifier, false);
-    SendKeyEvent(key, false);
-    SendKeyEvent(key, true);
-    SendKeyEvent(modifier, true);
-    WaitForInput(mark, KeyReleased(modifier));
 }
 
 // A colour (system colours included) as the screen shows it.

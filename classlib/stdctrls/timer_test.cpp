@@ -2,26 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/gui/scoped_win32.h"
 #include "classlib/testing/gui_testing.h"
 
 namespace {
-
-int referenceTicks = 0;
-
-void CALLBACK CountReferenceTick(HWND, UINT, UINT_PTR, DWORD) {
-    ++referenceTicks;
-}
-
-// Handles messages until a timer of our own with the given interval has
-// ticked `count` times: a timer of that interval (or a shorter one) that
-// still ran would have ticked meanwhile.
-void PumpForReferenceTicks(UINT interval, int count) {
-    referenceTicks = 0;
-    TTimerHandle reference;
-    reference.Start(nullptr, 0, interval, CountReferenceTick);
-    EXPECT_TRUE(PumpUntil([count] { return referenceTicks >= count; }));
-}
 
 // Waits, without handling it, until a timer tick of this thread is due.
 void WaitUntilATickIsDue() {
@@ -44,13 +27,13 @@ TEST(Timer, TicksWithoutAnyForm) {
     timer->SetEnabled(false);
     DrainMessages();
     int stopped = ticks;
-    PumpForReferenceTicks(20, 5);
+    EXPECT_TRUE(PumpForTimerTicks(20, 5));
     EXPECT_EQ(ticks, stopped);
 
     // Interval 0 keeps it quiet even when enabled.
     timer->SetInterval(0);
     timer->SetEnabled(true);
-    PumpForReferenceTicks(20, 5);
+    EXPECT_TRUE(PumpForTimerTicks(20, 5));
     EXPECT_EQ(ticks, stopped);
 }
 
@@ -76,7 +59,7 @@ TEST(Timer, FreedTimerStopsAtOnce) {
         WaitUntilATickIsDue();
         ASSERT_EQ(ticks, 0);
     }
-    PumpForReferenceTicks(10, 5);
+    EXPECT_TRUE(PumpForTimerTicks(10, 5));
     EXPECT_EQ(ticks, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "classlib/gui/application.h"
 #include "classlib/gui/callback_barrier.h"
 #include "classlib/gui/control.h"
+#include "classlib/gui/scoped_win32.h"
 #include "classlib/gui/wincontrol.h"
 
 namespace {
@@ -100,6 +101,22 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
         if (std::chrono::steady_clock::now() >= end) return false;
         WaitBriefly();
     }
+}
+
+namespace {
+
+int timerTicks = 0;
+
+void CALLBACK CountTimerTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++timerTicks;
+}
+
+}  // namespace
+
+bool PumpForTimerTicks(UINT interval, int count) {
+    timerTicks = 0;
+    TTimerHandle timer;
+    return timer.Start(nullptr, 0, interval, &CountTimerTick) && PumpUntil([count] { return timerTicks >= count; });
 }
 
 TInputMark MarkInput() {

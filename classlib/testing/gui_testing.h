@@ -24,6 +24,10 @@ void DrainMessages();
 // Pumps until the condition holds or the time-out (which only bounds a
 // failure) has passed; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Pumps until a timer of this thread with the given interval has ticked
+// `count` times: a timer of that interval (or a shorter one) that still
+// ran would have ticked meanwhile. False when it did not in time.
+bool PumpForTimerTicks(UINT interval, int count);
 
 // Input sent with SendInput reaches the thread's queue asynchronously (under
 // Wine through the X server). Take a mark before sending, then wait until
